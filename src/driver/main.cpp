@@ -1,0 +1,129 @@
+// The spine of the game: start-up, the opening show and the round loop.
+#include "driver/main.h"
+
+#include <string>
+
+#include "cards/show_di.h"
+#include "cards/shuffle.h"
+#include "driver/deck.h"
+#include "driver/fatal_error.h"
+#include "driver/game_state.h"
+#include "driver/options_menu.h"
+#include "hands/ck_hands.h"
+#include "machine/draw_it.h"
+#include "platform/error.h"
+#include "platform/keyboard.h"
+#include "platform/pace.h"
+#include "platform/text_screen.h"
+#include "screens/design.h"
+
+namespace {
+
+// The verdict fields of the hand evaluation, kept from one round to the next.
+struct HandWorkFields {
+    std::string workText;
+    std::string afterPairs;
+    std::string afterThree;
+    std::string afterStraight;
+    std::string afterFlush;
+};
+HandWorkFields handWorkFields;
+
+struct StatusText {
+    int column;
+    int colour;
+    const char* text;
+};
+
+// The fixed parts of the status line, row 27, in the order written.
+constexpr StatusText STATUS_LINE[] = {
+    {13, 14, "BET: $"},
+    {16, 10, ":"},
+    {60, 14, "$"},
+};
+constexpr int STATUS_ROW = 27;
+constexpr int BANK_COLUMN = 63;
+
+void writeStatusLine() {
+    for (const StatusText& item : STATUS_LINE) {
+        locate(STATUS_ROW, item.column);
+        setColor(item.colour);
+        printText(item.text, Ending::newline);
+    }
+    locate(STATUS_ROW, BANK_COLUMN);
+    setColor(10);
+    printUsing("#,###", gameState.bank, Ending::newline);
+}
+
+void showContinueLine() {
+    locate(STATUS_ROW, 23);
+    setColor(9);
+    printText(" * * HIT SPACE BAR TO CONTINUE * * ", Ending::newline);
+    locate(STATUS_ROW, 28);
+    setColor(13);
+    printText("HIT SPACE BAR TO CONTINUE", Ending::newline);
+}
+
+void waitForAnyKey() {
+    while (pollKey().empty()) {
+    }
+}
+
+void playRound() {
+    resetMachineForRound();
+    roundStartPause();
+    showRankingChart();
+    takeBet();
+    pullHandle();
+    spinWindows();
+    dealCards();
+    holdAndDraw();
+    evaluateHand(handWorkFields.workText, handWorkFields.afterPairs, handWorkFields.afterThree,
+                 handWorkFields.afterStraight, handWorkFields.afterFlush);
+    settleBet();
+    showContinueLine();
+    clearLeftPanel();
+    clearRightPanel();
+    showRoundResult();
+    waitForAnyKey();
+    clearLeftPanel();
+    clearRightPanel();
+}
+
+}  // namespace
+
+void roundStartPause() { countSingle(3 * gameState.handleSpeed); }
+
+void runGame() {
+    handWorkFields = HandWorkFields{};
+    showTitleScreen();
+    gameState.bank = 100;
+    runOptionsMenu();
+    setScreenMode(ScreenMode::GRAPHICS_EGA);
+    setTextGrid(80, 43);
+    clearScreen();
+    drawCabinet();
+    writeStatusLine();
+    showIntroLine();
+    showRankingChart();
+    pullHandle();
+    spinWindows();
+    dealCards();
+    for (;;) playRound();
+}
+
+int runProgram() {
+    // Every run-time error of every module ends here, in the one report.
+    try {
+        runGame();
+    } catch (const ProgramEnd&) {
+        return 0;
+    } catch (const GameError& error) {
+        try {
+            reportFatalError(error.errorCode);
+        } catch (const ProgramEnd&) {
+        }
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,4 @@
+// Options menu: to be written.
+#include "driver/options_menu.h"
+
+void runOptionsMenu() {}

@@ -1,0 +1,5 @@
+// Bet entry: to be written.
+#include "machine/draw_it.h"
+
+void takeBet() {}
+std::string filterChars(const std::string& text, const std::string&) { return text; }

@@ -1,0 +1,4 @@
+// The hand ranking chart: to be written.
+#include "machine/draw_it.h"
+
+void showRankingChart() {}

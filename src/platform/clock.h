@@ -1,0 +1,27 @@
+// The clock and the random-number generator: the time of day in 18.2 Hz ticks, and a 24-bit
+// generator that the spin reseeds from the clock.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Clock ticks per second: 1,193,182 Hz / 65,536.
+constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;
+
+// Seconds since midnight in hundredths, moving on once per clock tick.
+float timerSeconds();
+
+// Mixes the seed into the generator state: the seed's two most significant 16-bit words, XORed,
+// become the upper 16 bits of the 24-bit state.
+void randomize(double seed);
+
+// The next value of the generator, a multiple of 2^-24 in [0, 1).
+float rnd();
+
+// The generator as a named, seedable stream for tests and tools.
+uint32_t generatorState();
+void setGeneratorState(uint32_t state);
+// Back to the fixed state at program load.
+void resetGenerator();
+// Values that rnd() returns, in order, before it goes on with the generator (tests only).
+void queueRandomValues(std::vector<float> values);

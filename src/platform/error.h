@@ -1,0 +1,30 @@
+// Run-time failures and the normal end of the program, both carried to main by exceptions.
+#pragma once
+
+#include <cstdint>
+
+// A run-time error with its number from the game's fixed table (5 illegal function call,
+// 6 overflow, 53 file not found, 62 input past end, ...).
+struct GameError {
+    int16_t errorCode;
+};
+
+// The program has finished (closing screen, or the window was closed): unwind to main.
+struct ProgramEnd {};
+
+[[noreturn]] inline void raiseError(int16_t errorCode) { throw GameError{errorCode}; }
+
+enum ErrorNumber : int16_t {
+    ILLEGAL_FUNCTION_CALL = 5,
+    OVERFLOW_ERROR = 6,
+    OUT_OF_MEMORY = 7,
+    BAD_FILE_NAME = 52,
+    FILE_NOT_FOUND = 53,
+    DEVICE_IO_ERROR = 57,
+    DISK_FULL = 61,
+    INPUT_PAST_END = 62,
+    TOO_MANY_FILES = 67,
+    PERMISSION_DENIED = 70,
+    PATH_FILE_ACCESS_ERROR = 75,
+    PATH_NOT_FOUND = 76,
+};

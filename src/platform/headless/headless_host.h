@@ -1,0 +1,63 @@
+// The headless host: a virtual machine for tests, benchmarks and tools. Time is virtual (a wait
+// advances it at once), keys come from scripts, sounds are logged and the screen can be read
+// back as text or pixels and saved as PNG.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace headless {
+
+// The game polled an empty keyboard for a long time and the script has no keys left for it.
+struct ScriptExhausted : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Platform, host and GameState back to their state at program load; virtual time 0.
+void reset();
+
+// Keys that arrive one at a time whenever the game polls an empty type-ahead buffer. Each
+// character is one key; use key() for extended keys.
+void typeWhenIdle(std::string_view keys);
+void typeWhenIdle(const std::vector<std::string>& keys);
+// Keys that arrive together at virtual time `when` (seconds), during whatever runs then.
+void typeAt(double when, std::string_view keys);
+// An extended key: code 0 and the scan code.
+std::string extendedKey(uint8_t scanCode);
+// Keys still waiting in the scripts.
+std::size_t scriptedKeysLeft();
+// How many empty polls in a row, with nothing left in the scripts, count as a hang.
+void setIdlePollLimit(int polls);
+
+// The time of day at virtual time 0, in seconds since midnight.
+void setTimeOfDay(double secondsSinceMidnight);
+double now();
+
+struct SoundRecord {
+    double start;
+    double end;
+    int frequency;
+};
+const std::vector<SoundRecord>& soundLog();
+void clearSoundLog();
+
+// The character in a cell of the current grid: in text mode the stored code; in graphics mode
+// the glyph recognised from the cell's 8 x 8 pixels (blank cells read as ' ').
+char charAt(int row, int column);
+std::string textAt(int row, int column, int length);
+// A whole row of the current grid.
+std::string rowText(int row);
+// Foreground colour of a cell: the attribute's colour in text mode, the colour of the glyph's
+// pixels in graphics mode (0 for a blank cell).
+int colourAt(int row, int column);
+// Background colour of a text-mode cell.
+int backgroundAt(int row, int column);
+uint8_t pixelAt(int x, int y);
+
+// The displayed frame as a 640 x 350 PNG in the EGA palette.
+void savePng(const std::string& path, bool blinkOn = true);
+
+}  // namespace headless

@@ -1,0 +1,32 @@
+// The seam between the game and the machine it runs on. The platform services call these
+// functions; exactly one host (sdl/ for the game, headless/ for tests and tools) is linked in.
+#pragma once
+
+// Start the host: open the window and the audio (SDL), or reset the virtual machine (headless).
+void hostStart();
+
+// Close the window and the audio. Safe to call more than once.
+void hostStop();
+
+// Show the screen model now if it changed since the last present.
+void hostPresent();
+
+// Move key presses that have arrived into the type-ahead buffer (keyboard.h), without waiting.
+void hostPumpInput();
+
+// The type-ahead buffer is empty and the game is polling it: wait a little for a key (about one
+// display frame), presenting meanwhile, so that a polling loop costs next to no CPU.
+void hostIdle();
+
+// Monotonic time in seconds since the host started (virtual on the headless host).
+double hostNow();
+
+// Wait until hostNow() reaches `when`, presenting frames and taking key presses meanwhile.
+void hostWaitUntil(double when);
+
+// Local time of day in seconds since midnight, with fractions.
+double hostTimeOfDay();
+
+// Sound the speaker at `frequency` Hz from `start` to `end` (hostNow() seconds). Sounds arrive in
+// the order played and never overlap; between them the speaker is silent.
+void hostScheduleSound(double start, double end, int frequency);

@@ -1,0 +1,75 @@
+// The type-ahead buffer, pollKey and readLine.
+#include "platform/keyboard.h"
+
+#include <deque>
+
+#include "platform/host.h"
+#include "platform/text_screen.h"
+
+namespace {
+std::deque<std::string> typeAhead;
+
+constexpr char ENTER = 13;
+constexpr char BACKSPACE = 8;
+
+bool printable(const std::string& key) {
+    return key.size() == 1 && static_cast<uint8_t>(key[0]) >= 32;
+}
+}  // namespace
+
+void typeAheadPush(std::string_view key) {
+    if (!key.empty()) typeAhead.emplace_back(key);
+}
+
+bool typeAheadEmpty() { return typeAhead.empty(); }
+
+void clearTypeAhead() { typeAhead.clear(); }
+
+std::string pollKey() {
+    hostPumpInput();
+    if (typeAhead.empty()) hostIdle();
+    if (typeAhead.empty()) return {};
+    std::string key = std::move(typeAhead.front());
+    typeAhead.pop_front();
+    return key;
+}
+
+std::string readLine(std::string_view prompt) {
+    printText(prompt, Ending::none);
+    std::string entry;
+    // Characters are echoed while they fit on the row; a longer entry is kept but not shown,
+    // so that nothing wraps or scrolls.
+    std::size_t echoed = 0;
+    for (;;) {
+        std::string key = pollKey();
+        if (key.empty()) continue;
+        if (key.size() == 1 && key[0] == ENTER) break;
+        if (key.size() == 1 && key[0] == BACKSPACE) {
+            if (entry.empty()) continue;
+            if (entry.size() == echoed) {
+                ScreenModel& s = screen();
+                locate(s.cursorRow, s.cursorColumn - 1);
+                printText(" ", Ending::none);
+                locate(s.cursorRow, s.cursorColumn - 1);
+                --echoed;
+            }
+            entry.pop_back();
+            continue;
+        }
+        if (!printable(key) || entry.size() >= READ_LINE_LIMIT) continue;
+        if (entry.size() == echoed && screen().cursorColumn <= TEXT_COLUMNS) {
+            printText(key, Ending::none);
+            ++echoed;
+        }
+        entry += key;
+    }
+    printText("", Ending::newline);
+    return entry;
+}
+
+std::string upperCase(std::string_view text) {
+    std::string result(text);
+    for (char& c : result)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return result;
+}

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "platform/pace.h"
+#include "support/test_support.h"
+
+using PaceTest = HeadlessTest;
+
+TEST_F(PaceTest, SingleLoopsCountWholePassesFromOne) {
+    struct Case {
+        float bound;
+        double passes;
+    };
+    const Case cases[] = {{150, 150}, {3000, 3000}, {0.5f, 0}, {0, 0}, {-20, 0}, {175.5f, 175},
+                          {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const Case& c : cases) EXPECT_EQ(singleLoopPasses(c.bound), c.passes) << c.bound;
+}
+
+TEST_F(PaceTest, PassesTakeTheirFixedTime) {
+    countSingle(350);
+    EXPECT_NEAR(headless::now(), 350 * SINGLE_PASS_SECONDS, 1e-9);
+    countInteger(14500);
+    EXPECT_NEAR(headless::now(), 350 * SINGLE_PASS_SECONDS + 14500 * INTEGER_PASS_SECONDS, 1e-9);
+    EXPECT_EQ(paceCounts().singlePasses, 350);
+    EXPECT_EQ(paceCounts().integerPasses, 14500);
+}
+
+TEST_F(PaceTest, EveryPauseEnds) {
+    countSingle(std::numeric_limits<float>::max());
+    countSingle(std::numeric_limits<float>::infinity());
+    countInteger(32767);
+    EXPECT_LE(headless::now(), 2 * LONGEST_PAUSE_SECONDS + 32767 * INTEGER_PASS_SECONDS + 1e-9);
+}

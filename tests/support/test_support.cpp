@@ -1,0 +1,43 @@
+// Test fixtures shared by all the test programs.
+#include "support/test_support.h"
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+void GameFolderTest::SetUp() {
+    HeadlessTest::SetUp();
+    previous = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "marlovinta-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    ASSERT_NE(made, nullptr);
+    folder = made;
+    std::filesystem::current_path(folder);
+}
+
+void GameFolderTest::TearDown() {
+    std::filesystem::current_path(previous);
+    std::error_code ignored;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void GameFolderTest::writeFile(const std::string& name, const std::string& bytes) {
+    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string GameFolderTest::readFile(const std::string& name) {
+    std::ifstream in(folder / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void GameFolderTest::copyShippedData() {
+    const std::filesystem::path data = MARLOVINTA_DATA_DIR;
+    for (const char* name : {"HANDLE.DAT", "WINDOW.DAT", "TOPSCORE.DAT"})
+        std::filesystem::copy_file(data / name, folder / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+}

@@ -1,0 +1,33 @@
+// What every test of the game starts from: a fresh headless machine, and where needed a scratch
+// game folder as the current directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/headless/headless_host.h"
+
+// A fresh virtual machine for each test.
+class HeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override { headless::reset(); }
+};
+
+// A fresh virtual machine and an empty game folder as the current directory, removed after.
+class GameFolderTest : public HeadlessTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path folder;
+    // Writes a file of the game folder with exactly these bytes.
+    void writeFile(const std::string& name, const std::string& bytes);
+    std::string readFile(const std::string& name);
+    // The default HANDLE.DAT, WINDOW.DAT and TOPSCORE.DAT that ship with the game.
+    void copyShippedData();
+
+private:
+    std::filesystem::path previous;
+};
