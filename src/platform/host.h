@@ -8,6 +8,10 @@ void hostStart();
 // Close the window and the audio. Safe to call more than once.
 void hostStop();
 
+// The program ended with the fatal error report on the screen: keep it visible until the player
+// presses a key or closes the window (returns at once where nobody is watching).
+void hostHoldFinalScreen();
+
 // Show the screen model now if it changed since the last present.
 void hostPresent();
 

@@ -52,6 +52,7 @@ void deliverDueKeys() {
 
 void hostStart() {}
 void hostStop() {}
+void hostHoldFinalScreen() {}
 void hostPresent() {}
 
 void hostPumpInput() { deliverDueKeys(); }

@@ -11,6 +11,7 @@ auto startTime = std::chrono::steady_clock::now();
 
 void hostStart() {}
 void hostStop() {}
+void hostHoldFinalScreen() {}
 void hostPresent() {}
 void hostPumpInput() {}
 void hostIdle() { std::this_thread::sleep_for(std::chrono::milliseconds(16)); }
@@ -26,6 +27,7 @@ void hostScheduleSound(double, double, int) {}
 int main() {
     hostStart();
     int code = runProgram();
+    if (code != 0) hostHoldFinalScreen();
     hostStop();
     return code;
 }
