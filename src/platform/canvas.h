@@ -12,3 +12,11 @@ void drawStrokes(std::string_view strokes);
 
 // The current point and stroke colour go back to their start values (mode change).
 void resetCanvasState();
+
+// Where the next stroke starts, and the colour it draws in.
+struct CanvasPoint {
+    int x;
+    int y;
+};
+CanvasPoint currentPoint();
+int strokeColour();

@@ -1,0 +1,78 @@
+// The WAV renderer of the sound log: square waves at the speaker's pitch, PCM in a RIFF file.
+#include "platform/headless/wav_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/speaker.h"
+
+namespace headless {
+
+namespace {
+
+constexpr int BITS_PER_SAMPLE = 16;
+constexpr int CHANNELS = 1;
+constexpr int HEADER_BYTES = 44;
+
+void putBytes(std::vector<uint8_t>& out, uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void putTag(std::vector<uint8_t>& out, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
+
+}  // namespace
+
+std::vector<int16_t> renderSoundLog(const std::vector<SoundRecord>& sounds) {
+    double last = 0;
+    for (const SoundRecord& sound : sounds) last = std::max(last, sound.end);
+    const auto count = static_cast<std::size_t>(std::ceil(last * WAV_SAMPLE_RATE));
+    std::vector<int16_t> samples(count, 0);
+    double phase = 0;  // in cycles, carried across sounds so that one note runs into the next
+    std::size_t next = 0;
+    for (std::size_t n = 0; n < count; ++n) {
+        const double t = static_cast<double>(n) / WAV_SAMPLE_RATE;
+        while (next < sounds.size() && sounds[next].end <= t) ++next;
+        if (next == sounds.size() || t < sounds[next].start) continue;
+        samples[n] = phase - std::floor(phase) < 0.5 ? WAV_AMPLITUDE : -WAV_AMPLITUDE;
+        phase += speakerPitch(sounds[next].frequency) / WAV_SAMPLE_RATE;
+    }
+    return samples;
+}
+
+std::vector<uint8_t> wavFile(const std::vector<SoundRecord>& sounds) {
+    const std::vector<int16_t> samples = renderSoundLog(sounds);
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
+    const uint32_t blockAlign = CHANNELS * BITS_PER_SAMPLE / 8;
+    std::vector<uint8_t> out;
+    out.reserve(HEADER_BYTES + dataBytes);
+    putTag(out, "RIFF");
+    putBytes(out, HEADER_BYTES - 8 + dataBytes, 4);
+    putTag(out, "WAVE");
+    putTag(out, "fmt ");
+    putBytes(out, 16, 4);  // size of the format chunk
+    putBytes(out, 1, 2);   // PCM
+    putBytes(out, CHANNELS, 2);
+    putBytes(out, WAV_SAMPLE_RATE, 4);
+    putBytes(out, WAV_SAMPLE_RATE * blockAlign, 4);
+    putBytes(out, blockAlign, 2);
+    putBytes(out, BITS_PER_SAMPLE, 2);
+    putTag(out, "data");
+    putBytes(out, dataBytes, 4);
+    for (int16_t sample : samples) putBytes(out, static_cast<uint16_t>(sample), 2);
+    return out;
+}
+
+void writeWav(const std::string& path, const std::vector<SoundRecord>& sounds) {
+    const std::vector<uint8_t> bytes = wavFile(sounds);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace headless
