@@ -1,6 +1,77 @@
-// Deck and deal: to be written.
+// The deck string, its shuffle, the letter-to-card code and the deal of a round: ten cards from a
+// freshly shuffled deck, the first five shown in the windows, the rest kept as replacements.
 #include "driver/deck.h"
 
-std::string shuffleDeck(std::string& deck) { return deck; }
-Card decodeCard(char) { return Card{1, 3}; }
-void dealCards() {}
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "cards/show_di.h"
+#include "driver/game_state.h"
+#include "platform/clock.h"
+#include "platform/error.h"
+#include "screens/design.h"
+
+namespace {
+
+// The deck of the current round; every deal starts again from the ordered deck.
+std::string deckString;
+
+constexpr int CARDS_SHOWN = 5;
+constexpr int CARDS_DEALT = 10;
+
+struct SuitRun {
+    char first;  // the letter of the run's ace; the run goes on to its king
+    int16_t suit;
+};
+
+// Each suit is a run of thirteen letters, ace to king.
+constexpr SuitRun SUIT_RUNS[] = {
+    // first  suit
+    {'A', 3},  // hearts
+    {'N', 4},  // diamonds
+    {'a', 5},  // clubs
+    {'n', 6},  // spades
+};
+
+void takeCard(int slot) {
+    const Card card = decodeCard(deckString[slot - 1]);
+    gameState.cardRank[slot] = card.rank;
+    gameState.cardSuit[slot] = card.suit;
+}
+
+}  // namespace
+
+std::string shuffleDeck(std::string& deck) {
+    const std::size_t n = deck.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // The draw is scaled in double precision, which is exact for a 24-bit fraction, so every
+        // place of the deck is equally likely; the bound only matters for a value the generator
+        // cannot give (1 or more, queued by a test).
+        double place = std::floor(static_cast<double>(rnd()) * static_cast<double>(n));
+        if (!(place >= 0)) place = 0;
+        place = std::min(place, static_cast<double>(n - 1));
+        std::swap(deck[i], deck[static_cast<std::size_t>(place)]);
+    }
+    return deck;
+}
+
+Card decodeCard(char letter) {
+    for (const SuitRun& run : SUIT_RUNS) {
+        if (letter >= run.first && letter < run.first + 13)
+            return Card{static_cast<int16_t>(letter - run.first + 1), run.suit};
+    }
+    // Only the deck's own letters are ever decoded.
+    raiseError(ILLEGAL_FUNCTION_CALL);
+}
+
+void dealCards() {
+    deckString = ORDERED_DECK;
+    shuffleDeck(deckString);
+    for (int k = 1; k <= CARDS_SHOWN; ++k) {
+        takeCard(k);
+        showCard(k, 0, gameState.cardRank[k], gameState.cardSuit[k]);
+    }
+    playDealJingle();
+    for (int k = CARDS_SHOWN + 1; k <= CARDS_DEALT; ++k) takeCard(k);
+}

@@ -29,14 +29,9 @@ struct HandWorkFields {
 };
 HandWorkFields handWorkFields;
 
-struct StatusText {
-    int column;
-    int colour;
-    const char* text;
-};
-
 // The fixed parts of the status line, row 27, in the order written.
 constexpr StatusText STATUS_LINE[] = {
+    // column colour text
     {13, 14, "BET: $"},
     {16, 10, ":"},
     {60, 14, "$"},
@@ -45,29 +40,13 @@ constexpr int STATUS_ROW = 27;
 constexpr int BANK_COLUMN = 63;
 
 void writeStatusLine() {
-    for (const StatusText& item : STATUS_LINE) {
-        locate(STATUS_ROW, item.column);
-        setColor(item.colour);
-        printText(item.text, Ending::newline);
-    }
+    writeStatusTexts(STATUS_LINE);
     locate(STATUS_ROW, BANK_COLUMN);
     setColor(10);
     printUsing("#,###", gameState.bank, Ending::newline);
 }
 
-void showContinueLine() {
-    locate(STATUS_ROW, 23);
-    setColor(9);
-    printText(" * * HIT SPACE BAR TO CONTINUE * * ", Ending::newline);
-    locate(STATUS_ROW, 28);
-    setColor(13);
-    printText("HIT SPACE BAR TO CONTINUE", Ending::newline);
-}
-
-void waitForAnyKey() {
-    while (pollKey().empty()) {
-    }
-}
+}  // namespace
 
 void playRound() {
     resetMachineForRound();
@@ -85,14 +64,15 @@ void playRound() {
     clearLeftPanel();
     clearRightPanel();
     showRoundResult();
-    waitForAnyKey();
+    // Any key ends the round, also one typed while the round's animations ran.
+    awaitKey();
     clearLeftPanel();
     clearRightPanel();
 }
 
-}  // namespace
-
-void roundStartPause() { countSingle(3 * gameState.handleSpeed); }
+void roundStartPause() {
+    countSingle(3 * gameState.handleSpeed);
+}
 
 void runGame() {
     handWorkFields = HandWorkFields{};

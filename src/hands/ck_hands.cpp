@@ -1,4 +1,129 @@
-// CK-HANDS: to be written.
+// CK-HANDS: six tests leave their verdicts in the caller's work fields, and the pay multiple is
+// read off the last verdict and the copies taken along the way.
 #include "hands/ck_hands.h"
 
-void evaluateHand(std::string&, std::string&, std::string&, std::string&, std::string&) {}
+#include <algorithm>
+#include <array>
+
+#include "driver/game_state.h"
+
+namespace {
+
+constexpr int HAND_SIZE = 5;
+
+using Values = std::array<int, HAND_SIZE>;
+
+// The ranks of cards 1 to 5, the ace counting 1 or, with aceHigh, 14.
+Values handValues(bool aceHigh) {
+    Values values{};
+    for (int k = 1; k <= HAND_SIZE; ++k) {
+        const int rank = gameState.cardRank[k];
+        values[k - 1] = aceHigh && rank == 1 ? 14 : rank;
+    }
+    return values;
+}
+
+// The most cards of cards 1 to 5 that share one rank.
+int largestRankGroup() {
+    const Values ranks = handValues(false);
+    int largest = 0;
+    for (int a : ranks) {
+        int same = 0;
+        for (int b : ranks) same += a == b ? 1 : 0;
+        largest = std::max(largest, same);
+    }
+    return largest;
+}
+
+// Whether the values, put in order, climb by exactly one from each to the next.
+bool isRun(Values values) {
+    std::sort(values.begin(), values.end());
+    for (int k = 1; k < HAND_SIZE; ++k)
+        if (values[k] != values[k - 1] + 1) return false;
+    return true;
+}
+
+struct WorkFields {
+    std::string& workText;
+    std::string& afterPairs;
+    std::string& afterThree;
+    std::string& afterStraight;
+    std::string& afterFlush;
+};
+
+// The first equal pair found decides: the three cards outside it tell one pair from two, so
+// three of a kind reads as one pair and a full house or four of a kind as two.
+void findPairs(WorkFields f) {
+    const Values ranks = handValues(false);
+    for (int a = 0; a < HAND_SIZE; ++a) {
+        for (int b = a + 1; b < HAND_SIZE; ++b) {
+            if (ranks[a] != ranks[b]) continue;
+            f.workText = "1-PAIR";
+            int others[HAND_SIZE - 2];
+            int count = 0;
+            for (int k = 0; k < HAND_SIZE; ++k)
+                if (k != a && k != b) others[count++] = ranks[k];
+            if (others[0] == others[1] || others[0] == others[2] || others[1] == others[2])
+                f.workText = "2-PAIRS";
+            return;
+        }
+    }
+}
+
+void findThreeOfAKind(WorkFields f) {
+    if (largestRankGroup() >= 3) f.workText = "3-KIND";
+}
+
+void findStraight(WorkFields f) {
+    if (f.workText == "1-PAIR" || f.workText == "2-PAIRS" || f.workText == "3-KIND") return;
+    if (isRun(handValues(false)) || isRun(handValues(true))) f.workText = "STRAIGHT";
+}
+
+void findFlush(WorkFields f) {
+    for (int k = 2; k <= HAND_SIZE; ++k)
+        if (gameState.cardSuit[k] != gameState.cardSuit[1]) return;
+    f.workText = "FLUSH";
+}
+
+void findFourOfAKind(WorkFields f) {
+    if (largestRankGroup() >= 4) f.workText = "4-KIND";
+}
+
+void findRoyal(WorkFields f) {
+    if (f.afterStraight != "STRAIGHT" || f.afterFlush != "FLUSH") return;
+    for (int value : handValues(true))
+        if (value < 10) return;
+    f.workText = "ROYAL";
+}
+
+// The nine pay steps, in order; each that holds overwrites what an earlier one stored.
+void setPayMultiple(WorkFields f) {
+    if (f.workText == "1-PAIR") gameState.payMultiple = 1;
+    if (f.workText == "2-PAIRS") gameState.payMultiple = 2;
+    if (f.workText == "3-KIND") gameState.payMultiple = 3;
+    if (f.workText == "STRAIGHT") gameState.payMultiple = 4;
+    if (f.workText == "FLUSH") gameState.payMultiple = 5;
+    if (f.afterPairs == "2-PAIRS" && f.afterThree == "3-KIND") gameState.payMultiple = 10;
+    if (f.workText == "4-KIND") gameState.payMultiple = 20;
+    if (f.afterStraight == "STRAIGHT" && f.afterFlush == "FLUSH") gameState.payMultiple = 40;
+    if (f.workText == "ROYAL") gameState.payMultiple = 60;
+}
+
+}  // namespace
+
+void evaluateHand(std::string& workText, std::string& afterPairs, std::string& afterThree,
+                  std::string& afterStraight, std::string& afterFlush) {
+    const WorkFields f{workText, afterPairs, afterThree, afterStraight, afterFlush};
+    findPairs(f);
+    afterPairs = workText;
+    findThreeOfAKind(f);
+    afterThree = workText;
+    findStraight(f);
+    afterStraight = workText;
+    findFlush(f);
+    afterFlush = workText;
+    findFourOfAKind(f);
+    findRoyal(f);
+    setPayMultiple(f);
+    workText.clear();
+}

@@ -1,6 +1,272 @@
-// Settlement and round result: to be written.
-#include "machine/draw_it.h"
+// Settlement and round result: the bank changes by the hand's win or loss, the payout table of
+// the bet and the flashing result fill the side panels, and a busted or broken bank ends the game.
+#include <cmath>
+#include <iterator>
+#include <limits>
 
-void settleBet() {}
-void playLossSound() {}
-void showRoundResult() {}
+#include "driver/game_state.h"
+#include "machine/draw_it.h"
+#include "platform/error.h"
+#include "platform/keyboard.h"
+#include "platform/pace.h"
+#include "platform/speaker.h"
+#include "platform/text_screen.h"
+#include "screens/design.h"
+
+namespace {
+
+constexpr int STATUS_ROW = 27;
+constexpr int BANK_COLUMN = 63;
+constexpr int BANK_COLOUR = 10;
+constexpr int FLASH_PASSES = 25000;
+constexpr int FLASHES = 10;
+constexpr int FLASH_COLOURS[] = {9, 13};
+constexpr int START_BANK = 100;
+
+// Neither game-over tune obeys the sound switch: the end of a game is always heard.
+constexpr const char* BUSTED_TUNE = "MB O2 L30 T255 CC+ DD+ E FF+ GG+ AA+ B";
+constexpr const char* BROKEN_BANK_TUNE = "MF L64 T255 CC+ DD+ E FF+ GG+ AA+ B";
+constexpr int BUSTED_TUNE_PLAYS = 10;
+
+enum Side { LEFT, RIGHT };
+
+struct PanelColumns {
+    int first;   // the title and the line under it
+    int colon;   // the title's ":" again in light green
+    int dollar;  // "$" of each line
+    int amount;  // first column of a three-figure amount
+    int name;
+};
+
+constexpr PanelColumns PANEL_COLUMNS[] = {
+    // first colon dollar amount name
+    {15, 35, 16, 17, 22},  // LEFT
+    {44, 64, 45, 46, 51},  // RIGHT
+};
+
+constexpr int TITLE_ROW = 31;
+constexpr int RULE_ROW = 32;
+constexpr int PANEL_WIDTH = 22;
+
+struct PayoutTable {
+    int bet;
+    const char* titles[2];  // LEFT, RIGHT
+    int rightDollar;        // the $20 table sets its right-hand "$" one column further left
+};
+
+constexpr PayoutTable PAYOUT_TABLES[] = {
+    // bet left title               right title               right "$"
+    {5, {" $  5  BETS WILL PAY: ", " $  5  BETS WILL PAY: "}, 45},
+    {10, {" $ 10  BETS WILL PAY: ", " $ 10  BETS WILL PAY: "}, 45},
+    {20, {" $ 20  BETS WILL PAY: ", "$  20  BETS WILL PAY: "}, 44},
+};
+
+struct PayLine {
+    Side side;
+    int row;
+    const char* name;
+    const char* paid[3];  // paid back on a $5, $10 and $20 bet
+};
+
+// An amount stands right-aligned in the three cells from the amount column, so "1200" starts
+// one column further left.
+constexpr PayLine PAY_LINES[] = {
+    // side row name                $5     $10    $20
+    {LEFT, 33, "ONE PAIR", {"  5", " 10", " 20"}},
+    {LEFT, 35, "TWO PAIRS", {" 10", " 20", " 40"}},
+    {LEFT, 37, "3 OF A KIND", {" 15", " 30", " 60"}},
+    {LEFT, 39, "STRAIGHT", {" 20", " 40", " 80"}},
+    {LEFT, 41, "FLUSH", {" 25", " 50", "100"}},
+    {RIGHT, 33, "FULL HOUSE", {" 50", "100", "200"}},
+    {RIGHT, 35, "4 OF A KIND", {"100", "200", "400"}},
+    {RIGHT, 37, "STRAIGHT FLUSH", {"200", "400", "800"}},
+    {RIGHT, 39, "ROYAL FLUSH", {"300", "600", "1200"}},
+};
+
+struct PanelText {
+    int row;
+    int column;
+    int colour;
+    const char* text;
+};
+
+// The foot of the right-hand panel, under every payout table.
+constexpr PanelText BETS_LINE[] = {
+    // row column colour text
+    {41, 45, 14, "BETS:"}, {41, 49, 10, ":"},  {41, 51, 14, "$5, $10, & $20"},
+    {41, 52, 10, "5"},     {41, 56, 10, "10"}, {41, 60, 10, "&"},
+    {41, 63, 10, "20"},
+};
+
+constexpr int RESULT_ROW = 41;
+constexpr int RESULT_COLUMN = 44;
+
+struct ResultMessage {
+    int16_t payMultiple;
+    const char* text;
+};
+
+constexpr ResultMessage RESULT_MESSAGES[] = {
+    // payMultiple text
+    {0, "SORRY, LOST YOUR BET!"},  {1, "WINNER - ONE PAIR    "},  {2, "WINNER - TWO PAIR    "},
+    {3, "WINNER - 3 OF A KIND "},  {4, "WINNER - STRAIGHT    "},  {5, "WINNER - A FLUSH     "},
+    {10, "WINNER - A FULL HOUSE"}, {20, "WINNER - 4 OF A KIND "}, {40, "WINNER - STRAIGHT FL."},
+    {60, "WINNER - ROYAL FLUSH "},
+};
+
+constexpr int BUSTED_COLUMN = 60;
+constexpr const char* BUSTED_TEXT = " BUSTED ";
+
+constexpr StatusText BLANK_LINE[] = {
+    // column colour text
+    {23, 0, "                                   "},
+};
+constexpr StatusText BROKE_THE_BANK[] = {
+    {23, 13, "    B R O K E   T H E   B A N K    "},
+    {25, 15, "*"},
+    {55, 15, "*"},
+};
+constexpr StatusText PLAY_AGAIN[] = {
+    {23, 14, "    PLAY ANOTHER GAME?  (Y - N)    "},
+    {47, 6, "("},
+    {50, 6, "-"},
+    {53, 6, ")"},
+};
+constexpr StatusText BANK_LABEL[] = {
+    {60, 14, "$       "},
+};
+
+void writeAt(int row, int column, int colour, const std::string& text) {
+    locate(row, column);
+    setColor(colour);
+    printText(text, Ending::newline);
+}
+
+// The bank's change as the 16-bit whole number it is worked out in.
+int16_t wholeChange(float change) {
+    const float rounded = std::nearbyint(change);
+    if (!(rounded >= std::numeric_limits<int16_t>::min() &&
+          rounded <= std::numeric_limits<int16_t>::max()))
+        raiseError(OVERFLOW_ERROR);
+    return static_cast<int16_t>(rounded);
+}
+
+void writeBank() {
+    locate(STATUS_ROW, BANK_COLUMN);
+    setColor(BANK_COLOUR);
+    printUsing("#,###", gameState.bank, Ending::newline);
+}
+
+void showPayoutTable() {
+    int betIndex = -1;
+    for (int k = 0; k < static_cast<int>(std::size(PAYOUT_TABLES)); ++k)
+        if (PAYOUT_TABLES[k].bet == gameState.bet) betIndex = k;
+    if (betIndex < 0) return;
+    const PayoutTable& table = PAYOUT_TABLES[betIndex];
+    for (Side side : {LEFT, RIGHT}) {
+        const PanelColumns& at = PANEL_COLUMNS[side];
+        writeAt(TITLE_ROW, at.first, 14, table.titles[side]);
+        writeAt(TITLE_ROW, at.colon, 10, ":");
+        writeAt(RULE_ROW, at.first, 8, std::string(PANEL_WIDTH, '\xC4'));
+        for (const PayLine& line : PAY_LINES) {
+            if (line.side != side) continue;
+            const std::string paid = line.paid[betIndex];
+            const int amountColumn = at.amount + 3 - static_cast<int>(paid.size());
+            writeAt(line.row, side == RIGHT ? table.rightDollar : at.dollar, 10, "$");
+            writeAt(line.row, amountColumn, 14, paid);
+            writeAt(line.row, at.name, 10, line.name);
+        }
+    }
+    for (const PanelText& item : BETS_LINE) writeAt(item.row, item.column, item.colour, item.text);
+}
+
+// Ten times light blue, then light magenta, where it stays.
+void flash(int row, int column, const char* text) {
+    for (int time = 0; time < FLASHES; ++time) {
+        for (int colour : FLASH_COLOURS) {
+            if (text != nullptr) writeAt(row, column, colour, text);
+            countInteger(FLASH_PASSES);
+        }
+    }
+}
+
+const char* resultMessage(int16_t payMultiple) {
+    for (const ResultMessage& message : RESULT_MESSAGES)
+        if (message.payMultiple == payMultiple) return message.text;
+    return nullptr;
+}
+
+void startNewGame(bool recordBank) {
+    showContinueLine();
+    if (recordBank) {
+        std::string mode = "PLAY";
+        updateTopTen(mode);
+    }
+    gameState.bank = START_BANK;
+    writeStatusTexts(BANK_LABEL);
+    writeBank();
+}
+
+// After a broken bank a new game records the bank first and quitting records it too; after a
+// busted game there is nothing worth recording.
+void askPlayAgain(bool brokeTheBank) {
+    writeStatusTexts(PLAY_AGAIN);
+    for (;;) {
+        const std::string answer = awaitKey();
+        if (answer == "Y") {
+            startNewGame(brokeTheBank);
+            return;
+        }
+        if (answer == "N") break;
+    }
+    confirmQuit(brokeTheBank ? "" : "NO");
+    startNewGame(false);
+}
+
+void endBustedGame() {
+    writeStatusTexts(BLANK_LINE);
+    for (int play = 0; play < BUSTED_TUNE_PLAYS; ++play) playTune(BUSTED_TUNE);
+    flash(STATUS_ROW, BUSTED_COLUMN, BUSTED_TEXT);
+    askPlayAgain(false);
+}
+
+void endBrokenBank() {
+    writeStatusTexts(BROKE_THE_BANK);
+    // The key that stops the tune is used up here, so it cannot answer the question after it.
+    do {
+        playTune(BROKEN_BANK_TUNE);
+    } while (pollKey().empty());
+    askPlayAgain(true);
+}
+
+}  // namespace
+
+void settleBet() {
+    int16_t change;
+    if (gameState.payMultiple == 0) {
+        change = wholeChange(-gameState.bet);
+        playLossSound();
+    } else {
+        change = wholeChange(gameState.payMultiple * gameState.bet - gameState.bet);
+    }
+    gameState.bank += change;
+    writeBank();
+}
+
+void playLossSound() {
+    if (gameState.soundOff != 0) return;
+    tone(65, 10);
+    countInteger(100);
+    tone(40, 20);
+}
+
+void showRoundResult() {
+    showPayoutTable();
+    flash(RESULT_ROW, RESULT_COLUMN, resultMessage(gameState.payMultiple));
+    gameState.payMultiple = 0;
+    if (gameState.bank <= 0) {
+        endBustedGame();
+    } else if (gameState.bank >= gameState.breakBankTarget) {
+        endBrokenBank();
+    }
+}

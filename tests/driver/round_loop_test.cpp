@@ -1,0 +1,61 @@
+// The round loop: its pause, and one whole round from the bet to the key that ends it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/game_state.h"
+#include "driver/main.h"
+#include "hands/ck_hands.h"
+#include "platform/pace.h"
+#include "platform/text_screen.h"
+#include "support/test_support.h"
+
+namespace {
+
+using RoundLoopTest = HeadlessTest;
+
+TEST_F(RoundLoopTest, RoundStartPauseCountsThreeTimesTheHandleSpeed) {
+    struct Case {
+        float handleSpeed;
+        double passes;
+    };
+    const Case cases[] = {{50, 150}, {1000, 3000}, {333.4f, 1000}, {0.3f, 0}, {-50, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handleSpeed);
+        resetPace();
+        gameState.handleSpeed = c.handleSpeed;
+        roundStartPause();
+        EXPECT_EQ(paceCounts().singlePasses, c.passes);
+    }
+}
+
+// The whole round is typed ahead at once: the bet, Enter for the holds and the key that ends
+// the round, which must survive everything the round shows before it is asked for.
+TEST_F(RoundLoopTest, ARoundSettlesTheHandAndEndsOnAKeyTypedAhead) {
+    setScreenMode(ScreenMode::GRAPHICS_EGA);
+    setTextGrid(80, 43);
+    gameState.bank = 100;
+    gameState.breakBankTarget = 2500;
+    gameState.handleSpeed = 50;
+    gameState.windowSpeed = 1000;
+    headless::setIdlePollLimit(5);
+    headless::typeAt(0, "10\r\r ");
+
+    playRound();
+
+    EXPECT_EQ(headless::scriptedKeysLeft(), 0u);
+    EXPECT_EQ(gameState.bet, 10);
+    EXPECT_EQ(gameState.payMultiple, 0);
+    // The bank moved by what the final hand in the windows is worth.
+    std::string work, pairs, three, straight, flush;
+    evaluateHand(work, pairs, three, straight, flush);
+    const int paid = gameState.payMultiple * 10;
+    EXPECT_EQ(gameState.bank, 100 + paid - 10);
+    EXPECT_EQ(headless::textAt(27, 19, 2), "10");
+    EXPECT_EQ(headless::textAt(27, 63, 5), formatUsing("#,###", gameState.bank));
+    EXPECT_EQ(headless::textAt(27, 23, 35), " * * HIT SPACE BAR TO CONTINUE * * ");
+    EXPECT_EQ(headless::colourAt(27, 24), 9);
+    EXPECT_EQ(headless::colourAt(27, 28), 13);
+}
+
+}  // namespace
