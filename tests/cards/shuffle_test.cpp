@@ -1,0 +1,154 @@
+// The spinning windows: steps, pauses, clicks, reseeding, and what the spin leaves alone.
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cards/show_di.h"
+#include "cards/shuffle.h"
+#include "driver/game_state.h"
+#include "machine/draw_it.h"
+#include "platform/clock.h"
+#include "platform/pace.h"
+#include "platform/screen_model.h"
+#include "platform/text_screen.h"
+#include "support/test_support.h"
+
+namespace {
+
+class ShuffleTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        setScreenMode(ScreenMode::GRAPHICS_EGA);
+        setTextGrid(80, 43);
+        drawCabinet();
+        gameState.windowSpeed = 1000;
+        headless::setTimeOfDay(12 * 3600 + 34 * 60 + 56.78);
+    }
+};
+
+// The spin click, "O1 L64 T255 E": an E of octave 1.
+int spinClicks() {
+    int count = 0;
+    for (const headless::SoundRecord& sound : headless::soundLog()) count += sound.frequency == 165;
+    return count;
+}
+
+bool inFaceArea(int x, int y) {
+    if (y < 72 || y > 111) return false;
+    for (int w = 1; w <= 5; ++w) {
+        int left = 8 * (windowFaceColumn(w) - 1);
+        if (x >= left && x < left + 56) return true;
+    }
+    return false;
+}
+
+TEST_F(ShuffleTest, FiftyStepsWithTheirPausesAndTwentyFiveClicks) {
+    struct SpinCase {
+        int16_t windowSpeed, soundOff;
+        int64_t passes;
+        int clicks;
+    };
+    for (SpinCase c :
+         {SpinCase{1000, 0, 50 * 1000, 25}, SpinCase{32767, 0, 50 * 32767, 25},
+          SpinCase{14500, -1, 50 * 14500, 0}, SpinCase{0, 0, 0, 25}, SpinCase{-5, -1, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.windowSpeed << " sound off " << c.soundOff);
+        gameState.windowSpeed = c.windowSpeed;
+        gameState.soundOff = c.soundOff;
+        resetPace();
+        headless::clearSoundLog();
+        spinWindows();
+        EXPECT_EQ(paceCounts().integerPasses, c.passes);
+        EXPECT_EQ(paceCounts().singlePasses, 0);
+        EXPECT_EQ(spinClicks(), c.clicks);
+        EXPECT_EQ(static_cast<int>(headless::soundLog().size()), c.clicks);
+    }
+}
+
+TEST_F(ShuffleTest, ChangesOnlyTheFaceAreasAndNoCardSlot) {
+    resetMachineForRound();
+    locate(27, 23);
+    setColor(13);
+    printText(" INTRODUCING VELDRIMA'S MARLOVINTA ", Ending::newline);
+    for (int k = 1; k <= 10; ++k) {
+        gameState.cardRank[k] = static_cast<int16_t>(k);
+        gameState.cardSuit[k] = static_cast<int16_t>(3 + k % 4);
+    }
+    const GameState before = gameState;
+    const auto pixels = screen().pixels;
+    spinWindows();
+    EXPECT_EQ(gameState.cardRank, before.cardRank);
+    EXPECT_EQ(gameState.cardSuit, before.cardSuit);
+    EXPECT_EQ(gameState.windowSpeed, before.windowSpeed);
+    int faceChanges = 0;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            bool same = screen().pixel(x, y) == pixels[y * SCREEN_WIDTH + x];
+            if (inFaceArea(x, y))
+                faceChanges += !same;
+            else
+                ASSERT_TRUE(same) << x << "," << y;
+        }
+    }
+    EXPECT_GT(faceChanges, 0);
+    EXPECT_EQ(headless::textAt(21, 11, 7), " NO: 1 ");
+    EXPECT_EQ(headless::textAt(27, 23, 35), " INTRODUCING VELDRIMA'S MARLOVINTA ");
+}
+
+TEST_F(ShuffleTest, EachStepClearsTheFaceAreaBeforeItsFace) {
+    for (int w = 1; w <= 5; ++w) showCard(w, 1, 9, 6);
+    // Every draw of the spin gives 0: the last pass leaves five aces of hearts.
+    queueRandomValues(std::vector<float>(100, 0.0f));
+    spinWindows();
+    for (int w = 1; w <= 5; ++w) {
+        const int column = windowFaceColumn(w);
+        EXPECT_EQ(headless::textAt(10, column, 7), "   \x03   ") << w;
+        EXPECT_EQ(headless::textAt(11, column, 7), "       ") << w;
+        EXPECT_EQ(headless::textAt(12, column, 7), "\x03 ACE \x03") << w;
+        EXPECT_EQ(headless::textAt(14, column, 7), "   \x03   ") << w;
+        EXPECT_EQ(headless::colourAt(12, column + 3), 13) << w;
+    }
+}
+
+TEST_F(ShuffleTest, TheDrawsGiveRankAndSuit) {
+    struct Draw {
+        float rankValue, suitValue;
+        std::string middleRow;
+        int colour;
+    };
+    for (Draw d :
+         {Draw{0.0f, 0.0f, "\x03 ACE \x03", 13},
+          Draw{0.99999994f, 0.99999994f, "\x06 -K- \x06", 14},
+          Draw{0.5f, 0.5f, "\x05  \x05  \x05", 9}, Draw{9.5f / 13, 0.25f, "\x04 TEN \x04", 10}}) {
+        queueRandomValues({d.rankValue, d.suitValue});
+        spinStep(4);
+        EXPECT_EQ(headless::textAt(12, windowFaceColumn(4), 7), d.middleRow);
+        EXPECT_EQ(headless::colourAt(12, windowFaceColumn(4)), d.colour);
+    }
+}
+
+TEST_F(ShuffleTest, EachDrawFollowsAReseedFromTheClock) {
+    for (uint32_t state : {0x123456u, 0xABCDEFu, 0x000001u, 0xFFFF80u}) {
+        SCOPED_TRACE(state);
+        // What a step must draw: reseed, rank, reseed, suit.
+        setGeneratorState(state);
+        randomize(timerSeconds());
+        const int rank = static_cast<int>(std::floor(rnd() * 13.0)) + 1;
+        randomize(timerSeconds());
+        const int suit = static_cast<int>(std::floor(rnd() * 4.0)) + 3;
+        const uint32_t after = generatorState();
+        clearScreen();
+        showCard(2, 1, static_cast<int16_t>(rank), static_cast<int16_t>(suit));
+        const auto expected = headless::textAt(12, windowFaceColumn(2), 7);
+
+        clearScreen();
+        drawCardPanel(2);
+        setGeneratorState(state);
+        spinStep(2);
+        EXPECT_EQ(generatorState(), after);
+        EXPECT_EQ(headless::textAt(12, windowFaceColumn(2), 7), expected);
+    }
+}
+
+}  // namespace
