@@ -1,14 +1,10 @@
-// The fatal error report: the number to pass on, the maker's name, the alarm.
+// The fatal error report: the number to pass on, the maker's name, the alarm. It writes over
+// whatever screen is showing, in its mode, and clears nothing.
 #include "driver/fatal_error.h"
 
 #include "driver/game_state.h"
-#include "platform/speaker.h"
 #include "platform/text_screen.h"
-
-namespace {
-constexpr int ALARM_LOW = 1260;
-constexpr int ALARM_HIGH = 1530;
-}  // namespace
+#include "screens/design.h"
 
 void reportFatalError(int16_t errorCode) {
     locate(1, 1);
@@ -21,7 +17,6 @@ void reportFatalError(int16_t errorCode) {
     locate(2, 18);
     setColor(4, 0);
     printText("<---- ", Ending::newline);
-    if (gameState.soundOff == 0) {
-        for (int i = 0; i < 7; ++i) tone(i % 2 == 0 ? ALARM_LOW : ALARM_HIGH, 1);
-    }
+    // The alarm is the alert warble, and like it keeps quiet when the sound is off.
+    if (gameState.soundOff == 0) playAlertCue();
 }

@@ -1,0 +1,48 @@
+// The game's files: one-line text records in the current directory (numbers as plain digits,
+// texts in double quotes, commas between the fields, CR LF at the end). Every failure becomes a
+// run-time error with its fixed number, and every write replaces the whole file atomically.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One field as read: the characters between the quotes of a quoted field, or the characters up
+// to the next comma or line end of an unquoted one.
+struct RecordField {
+    std::string text;
+    bool quoted = false;
+};
+
+// Every field of the file, in order; a line end ends a field as a comma does. A missing file is
+// error 53, a missing folder 76 (the other failures as fileErrorNumber).
+std::vector<RecordField> readRecordFile(const std::string& fileName);
+
+// Field `index` (from 0) read as a number: surrounding blanks are allowed and an empty unquoted
+// field is 0. No such field, or text that is no number, is error 62; a value too big for a single
+// (or, for readRecordInteger, for a 16-bit integer after rounding) is error 6.
+float readRecordSingle(const std::vector<RecordField>& fields, std::size_t index);
+int16_t readRecordInteger(const std::vector<RecordField>& fields, std::size_t index);
+// Field `index` as a text; no such field is error 62.
+std::string readRecordText(const std::vector<RecordField>& fields, std::size_t index);
+
+// A number as the files hold it: plain digits (with a point only when it has a fraction).
+std::string numberField(float value);
+// A text between double quotes. The format cannot hold a double quote inside a text, so one
+// becomes an apostrophe.
+std::string textField(std::string_view text);
+
+// Makes `fileName` hold exactly one line: the fields joined by commas, then CR LF. The line goes
+// to a new file in the same folder, flushed to the disk and then renamed over the old one, so the
+// old content stays whole until the new one is complete.
+void writeRecordFile(const std::string& fileName, const std::vector<std::string>& fields);
+
+// What a failed operation was working on, where the error number depends on it.
+enum class FileRole { file, folder };
+
+// The game's error number for a failed file operation (an errno value): 53 file not found,
+// 76 path not found, 61 disk full, 70 permission denied, 75 path or file access error, 57 device
+// error, 67 too many files, ...
+int16_t fileErrorNumber(int errnoValue, FileRole role);

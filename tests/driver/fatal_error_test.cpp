@@ -1,0 +1,289 @@
+// The fatal error report, and the failures of the game's files that end in it.
+#include "driver/fatal_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/game_state.h"
+#include "driver/main.h"
+#include "file_trouble.h"
+#include "platform/error.h"
+#include "platform/text_screen.h"
+#include "screens/design.h"
+#include "support/test_support.h"
+
+namespace {
+
+using headless::textAt;
+namespace fs = std::filesystem;
+
+const std::vector<int> ALERT = {1260, 1530, 1260, 1530, 1260, 1530, 1260};
+
+std::vector<int> frequencies() {
+    std::vector<int> result;
+    for (const auto& sound : headless::soundLog()) result.push_back(sound.frequency);
+    return result;
+}
+
+void fillScreen(ScreenMode mode, int rows) {
+    setScreenMode(mode);
+    setTextGrid(80, rows);
+    for (int row = 1; row <= rows; ++row) {
+        locate(row, 1);
+        setColor(2, mode == ScreenMode::TEXT_80x25 ? 1 : 0);
+        printText(std::string(80, 'x'), Ending::none);
+    }
+}
+
+using FatalErrorTest = HeadlessTest;
+
+}  // namespace
+
+TEST_F(FatalErrorTest, TheNumberAndTheNoticeGoOverTheTopRowsInAnyMode) {
+    struct Case {
+        ScreenMode mode;
+        int rows;
+        int16_t code;
+        const char* row1;  // up to the first cell left alone
+    };
+    const Case cases[] = {
+        {ScreenMode::TEXT_80x25, 25, 53, " SAVE THIS NUMBER - 53 x"},
+        {ScreenMode::TEXT_80x25, 25, 5, " SAVE THIS NUMBER - 5 x"},
+        {ScreenMode::TEXT_80x25, 25, 100, " SAVE THIS NUMBER - 100 x"},
+        {ScreenMode::GRAPHICS_EGA, 43, 61, " SAVE THIS NUMBER - 61 x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row1);
+        headless::reset();
+        fillScreen(c.mode, c.rows);
+        reportFatalError(c.code);
+        const int length = static_cast<int>(std::strlen(c.row1));
+        EXPECT_EQ(textAt(1, 1, length), c.row1);
+        EXPECT_EQ(textAt(2, 1, 24), " NOTIFY VELDRIMA <---- x");
+        for (int column : {2, length - 2}) EXPECT_EQ(headless::colourAt(1, column), 14);
+        EXPECT_EQ(headless::colourAt(2, 2), 14);
+        EXPECT_EQ(headless::colourAt(2, 18), 4);
+        EXPECT_EQ(headless::colourAt(2, 24), 2);
+        if (c.mode == ScreenMode::TEXT_80x25) {
+            EXPECT_EQ(headless::backgroundAt(1, 2), 0);
+            EXPECT_EQ(headless::backgroundAt(2, 18), 0);
+        }
+        EXPECT_EQ(headless::rowText(3), std::string(80, 'x'));
+        EXPECT_EQ(screen().mode, c.mode);
+        EXPECT_EQ(frequencies(), ALERT);
+    }
+}
+
+TEST_F(FatalErrorTest, TheAlarmKeepsQuietWithTheSoundOff) {
+    fillScreen(ScreenMode::TEXT_80x25, 25);
+    gameState.soundOff = -1;
+    reportFatalError(53);
+    EXPECT_EQ(textAt(1, 1, 23), " SAVE THIS NUMBER - 53 ");
+    EXPECT_TRUE(headless::soundLog().empty());
+}
+
+namespace {
+
+// A failure of the game's files, from the start of the program or from recording a bank.
+struct FileFailure {
+    const char* what;
+    std::function<void()> prepare;  // makes the game folder
+    std::vector<std::string> keys;  // empty: record a bank of 300 in the top ten
+    int errorNumber;
+    const char* screenUnder;  // what the report stands on: "cleared", "menu" or "machine"
+    bool asOrdinaryUser = false;
+    std::vector<std::string> readOnly = {};  // files (or "." for the folder) made read-only
+    bool fullDisk = false;
+};
+
+class FileFailureTest : public GameFolderTest {
+protected:
+    std::map<std::string, std::string> files() {
+        std::map<std::string, std::string> contents;
+        for (const auto& entry : fs::directory_iterator(fs::current_path())) {
+            std::string name = entry.path().filename().string();
+            if (name != "FILLER") contents[name] = readFile(name);
+        }
+        return contents;
+    }
+
+    // Plays the failure and describes what it left: the exit code, the report's rows, what is
+    // under it, and whether any file changed.
+    std::string play(const FileFailure& failure) {
+        failure.prepare();
+        const auto before = files();
+        if (failure.fullDisk) file_trouble::fillTheDisk();
+        int exitCode = 0;
+        {
+            std::optional<file_trouble::AsOrdinaryUser> ordinary;
+            if (failure.asOrdinaryUser) {
+                ordinary.emplace(fs::current_path());
+                if (!ordinary->permissionsBite()) return "skipped";
+            }
+            for (const std::string& name : failure.readOnly)
+                fs::permissions(name, fs::perms::owner_read | fs::perms::owner_exec);
+            headless::setIdlePollLimit(20);
+            if (!failure.keys.empty()) {
+                for (const std::string& key : failure.keys) headless::typeWhenIdle(key);
+                exitCode = runProgram();
+            } else {
+                exitCode = recordABank();
+            }
+            for (const std::string& name : failure.readOnly)
+                fs::permissions(name, fs::perms::owner_all);
+        }
+        const bool text = screen().mode == ScreenMode::TEXT_80x25;
+        std::string under = "other";
+        if (text && headless::charAt(25, 1) == ' ' && headless::rowText(3) == std::string(80, ' '))
+            under = "cleared";
+        if (text && static_cast<unsigned char>(headless::charAt(25, 1)) == 176)
+            under = headless::colourAt(25, 1) == 4 ? "menu" : "set-up";
+        if (!text && textAt(27, 23, 11) == "THE MACHINE") under = "machine";
+        return describe(exitCode, textAt(1, 1, 23), textAt(2, 1, 23), under,
+                        files() == before ? "unchanged" : "changed");
+    }
+
+    static std::string describe(int exitCode, const std::string& row1, const std::string& row2,
+                                const std::string& under, const std::string& fileState) {
+        return "exit " + std::to_string(exitCode) + "\n[" + row1 + "]\n[" + row2 + "]\nover " +
+               under + "\nfiles " + fileState + "\n";
+    }
+
+private:
+    // As a quit from the machine screen would, with the report as the program gives it.
+    static int recordABank() {
+        setScreenMode(ScreenMode::GRAPHICS_EGA);
+        setTextGrid(80, 43);
+        locate(27, 23);
+        setColor(14);
+        printText("THE MACHINE", Ending::newline);
+        gameState.bank = 300;
+        std::string mode;
+        try {
+            updateTopTen(mode);
+        } catch (const GameError& error) {
+            reportFatalError(error.errorCode);
+            return 1;
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(FileFailureTest, EachFailureEndsInTheReportWithItsNumberAndChangesNoFile) {
+    const std::vector<std::string> start = {" ", "S", " "};
+    auto then = [&](std::vector<std::string> more) {
+        std::vector<std::string> keys = start;
+        keys.insert(keys.end(), more.begin(), more.end());
+        return keys;
+    };
+    auto shipped = [this] { copyShippedData(); };
+    auto withName = [this] {
+        copyShippedData();
+        writeFile("NAME.DAT", "\"ANN\"\r\n");
+    };
+    const FileFailure failures[] = {
+        {"no HANDLE.DAT",
+         [this] {
+             copyShippedData();
+             fs::remove("HANDLE.DAT");
+         },
+         start, 53, "cleared"},
+        {"an empty WINDOW.DAT",
+         [this] {
+             copyShippedData();
+             writeFile("WINDOW.DAT", "");
+         },
+         start, 62, "cleared"},
+        {"a WINDOW.DAT too big for its integer",
+         [this] {
+             copyShippedData();
+             writeFile("WINDOW.DAT", "40000\r\n");
+         },
+         start, 6, "cleared"},
+        {"a HANDLE.DAT that is no number",
+         [this] {
+             copyShippedData();
+             writeFile("HANDLE.DAT", "fast\r\n");
+         },
+         start, 62, "cleared"},
+        {"a read-only HANDLE.DAT when a speed is set",
+         shipped,
+         then({"B", "k\r"}),
+         75,
+         "menu",
+         true,
+         {"HANDLE.DAT"}},
+        {"a read-only folder when the name is written",
+         shipped,
+         then({"A", "ann\r"}),
+         70,
+         "set-up",
+         true,
+         {"."}},
+        {"a full disk when a speed is set",
+         shipped,
+         then({"B", "k\r"}),
+         61,
+         "menu",
+         false,
+         {},
+         true},
+        {"no NAME.DAT when a bank is recorded", shipped, {}, 53, "machine"},
+        {"a TOPSCORE.DAT of nineteen fields",
+         [this] {
+             copyShippedData();
+             writeFile("NAME.DAT", "\"ANN\"\r\n");
+             writeFile("TOPSCORE.DAT",
+                       "900,\"BOB\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,"
+                       "\"\",0,\"\",0,\"\",0\r\n");
+         },
+         {},
+         62,
+         "machine"},
+        {"a read-only TOPSCORE.DAT when a bank is recorded",
+         withName,
+         {},
+         75,
+         "machine",
+         true,
+         {"TOPSCORE.DAT"}},
+        {"a read-only folder when a bank is recorded", withName, {}, 70, "machine", true, {"."}},
+    };
+    for (const FileFailure& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        headless::reset();
+        for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+        const std::string code = std::to_string(failure.errorNumber);
+        const std::string expected =
+            describe(1, " SAVE THIS NUMBER - " + code + " " + (code.size() == 1 ? " " : ""),
+                     " NOTIFY VELDRIMA <---- ", failure.screenUnder, "unchanged");
+        if (!failure.fullDisk) {
+            const std::string outcome = play(failure);
+            if (outcome == "skipped") {
+                std::printf("skipped: %s (root cannot become an ordinary user here)\n",
+                            failure.what);
+                continue;
+            }
+            EXPECT_EQ(outcome, expected);
+            continue;
+        }
+        // A file system of its own that the test can fill, in a child process.
+        auto outcome = file_trouble::inTinyFileSystem(folder, [&] { return play(failure); });
+        if (!outcome) {
+            std::printf("skipped: %s (no process here may mount a small file system)\n",
+                        failure.what);
+            continue;
+        }
+        EXPECT_EQ(*outcome, expected);
+    }
+}
