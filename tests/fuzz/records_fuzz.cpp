@@ -32,5 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     } catch (const GameError&) {
     }
+    std::remove(path.c_str());
     return 0;
 }
