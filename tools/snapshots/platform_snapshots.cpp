@@ -20,9 +20,11 @@ void textScreenSample() {
     printText(" ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 ", Ending::none);
     locate(5, 5);
     setColor(14, 6);
-    printText(" $.,:;!?'\"-()[]<>*&%#@+=/ \x03\x04\x05\x06 \xB0\xDB\xFE \xB3\xBA\xBB\xBC\xBF\xC0\xC4\xC8\xC9\xCD"
-              "\xD9\xDA \xED\xF0 ",
-              Ending::none);
+    printText(
+        " $.,:;!?'\"-()[]<>*&%#@+=/ \x03\x04\x05\x06 \xB0\xDB\xFE "
+        "\xB3\xBA\xBB\xBC\xBF\xC0\xC4\xC8\xC9\xCD"
+        "\xD9\xDA \xED\xF0 ",
+        Ending::none);
     locate(7, 5);
     setColor(18, 0);
     printText("\xFE blinking", Ending::none);
@@ -46,10 +48,46 @@ void statusLine() {
     printUsing("#,###", gameState.bank, Ending::newline);
 }
 
+// All 256 glyphs of one character set: spaced out on the left, with a row and column label per
+// code, and packed together on the right, where the line-drawing characters must join.
+void characterSet(ScreenMode mode, int rows) {
+    setScreenMode(mode);
+    setTextGrid(80, rows);
+    const int top = 4;
+    const char* digits = "0123456789ABCDEF";
+    for (int low = 0; low < 16; ++low) {
+        locate(top - 2, 6 + 3 * low);
+        setColor(7, 0);
+        printText(std::string(1, digits[low]), Ending::none);
+    }
+    for (int high = 0; high < 16; ++high) {
+        locate(top + high, 2);
+        setColor(7, 0);
+        printText(std::string(1, digits[high]) + "_", Ending::none);
+        for (int low = 0; low < 16; ++low) {
+            std::string code(1, static_cast<char>(high * 16 + low));
+            locate(top + high, 6 + 3 * low);
+            setColor(15, 1);
+            printText(code, Ending::none);
+            locate(top + high, 60 + low);
+            setColor(14, 0);
+            printText(code, Ending::none);
+        }
+    }
+}
+
+void characterSet8x8() {
+    characterSet(ScreenMode::GRAPHICS_EGA, 43);
+}
+void characterSet8x14() {
+    characterSet(ScreenMode::TEXT_80x25, 25);
+}
+
 }  // namespace
 
 void addPlatformSnapshots(std::vector<Snapshot>& snapshots) {
     snapshots.push_back({"text-screen", textScreenSample});
     snapshots.push_back({"status-line", statusLine});
+    snapshots.push_back({"character-set-8x8", characterSet8x8});
+    snapshots.push_back({"character-set-8x14", characterSet8x14});
 }
-
