@@ -1,0 +1,176 @@
+// Holds a capture of the game's real window against the headless render of the same moment,
+// and checks the installed icon. Used by the end-to-end run under a virtual X display.
+//
+//   e2e_check compare --data DIR --keys KEYS --capture NOW.xwd [--previous BEFORE.xwd]
+//                     [--cards] [--name NAME] [--failures DIR]
+//     Exit 0: the capture has settled and shows the moment; 1: it has settled and differs
+//     (the first differences are printed and both frames saved in DIR); 2: it has not settled
+//     yet (it differs from the previous capture); 3: bad arguments or an unreadable capture.
+//   e2e_check png FILE WIDTH HEIGHT
+//     Exit 0 when FILE is a whole PNG image of that size.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "card_reading.h"
+#include "frame_sampling.h"
+#include "moment.h"
+#include "png_files.h"
+#include "xwd_image.h"
+
+namespace {
+
+constexpr int MATCHES = 0;
+constexpr int DIFFERS = 1;
+constexpr int NOT_SETTLED = 2;
+constexpr int TROUBLE = 3;
+constexpr std::size_t MISMATCHES_LISTED = 12;
+
+struct CompareArguments {
+    std::string data;
+    std::string keys;
+    std::string capture;
+    std::string previous;
+    std::string name = "moment";
+    std::string failures;
+    bool cards = false;
+};
+
+std::string hex(uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
+    return text;
+}
+
+void saveBoth(const CompareArguments& args, const RgbFrame& captured, const ColourFrame& expected) {
+    if (args.failures.empty()) return;
+    const std::string window = args.failures + "/" + args.name + "-window.png";
+    const std::string render = args.failures + "/" + args.name + "-headless.png";
+    saveRgbPng(window, captured);
+    saveRgbPng(render, rgbOf(expected));
+    std::printf("%s: saved %s and %s\n", args.name.c_str(), window.c_str(), render.c_str());
+}
+
+int compare(const CompareArguments& args) {
+    const std::vector<std::string> keys = parseKeys(args.keys);
+    const RgbFrame captured = sampleFrame(readXwdFile(args.capture));
+
+    HeadlessMoment moment;
+    CardsRead read;
+    if (args.cards) {
+        read = readCards(coloursOf(captured));
+        moment = playToMoment(args.data, keys, read.ok ? &read.cards : nullptr);
+    } else {
+        moment = playToMoment(args.data, keys);
+    }
+    if (!moment.waiting) {
+        std::printf("%s: the headless game ended (exit code %d) instead of waiting for a key\n",
+                    args.name.c_str(), moment.exitCode);
+        return TROUBLE;
+    }
+
+    if (!args.previous.empty()) {
+        const RgbFrame before = sampleFrame(readXwdFile(args.previous));
+        if (!sameApartFromBlinking(before, captured, moment.phases)) return NOT_SETTLED;
+    } else {
+        return NOT_SETTLED;
+    }
+
+    const Comparison result = compareWithPhases(captured, moment.phases, MISMATCHES_LISTED);
+    if (args.cards && !read.ok) {
+        std::printf("%s: cannot read the cards of the window: %s\n", args.name.c_str(),
+                    read.why.c_str());
+    }
+    if (result.mismatchCount == 0 && (!args.cards || read.ok)) {
+        std::printf("%s: the window equals the headless render", args.name.c_str());
+        if (moment.phases.size() > 1)
+            std::printf(" (phase %zu of %zu)", result.phase + 1, moment.phases.size());
+        if (args.cards) {
+            std::printf("; cards");
+            for (const ReadCard& card : read.cards) std::printf(" %d/%d", card.rank, card.suit);
+        }
+        std::printf("\n");
+        return MATCHES;
+    }
+    std::printf("%s: %zu pixels differ from the headless render; the first:\n", args.name.c_str(),
+                result.mismatchCount);
+    for (const Mismatch& m : result.first) {
+        const int seen = paletteIndex(m.captured);
+        std::printf("  (%d, %d): window %s (%s), headless %s (colour %d)\n", m.x, m.y,
+                    hex(m.captured).c_str(),
+                    seen < 0 ? "no EGA colour" : ("colour " + std::to_string(seen)).c_str(),
+                    hex(EGA_PALETTE[m.expected]).c_str(), m.expected);
+    }
+    saveBoth(args, captured, moment.phases[result.phase]);
+    return DIFFERS;
+}
+
+int checkPng(const std::string& path, int width, int height) {
+    const PngInfo info = inspectPng(path);
+    if (!info.ok) {
+        std::printf("%s\n", info.why.c_str());
+        return DIFFERS;
+    }
+    if (info.width != width || info.height != height) {
+        std::printf("%s is %d x %d, not %d x %d\n", path.c_str(), info.width, info.height, width,
+                    height);
+        return DIFFERS;
+    }
+    std::printf("%s: a PNG image of %d x %d\n", path.c_str(), width, height);
+    return MATCHES;
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: e2e_check compare --data DIR --keys KEYS --capture FILE [--previous "
+                 "FILE] [--cards] [--name NAME] [--failures DIR]\n"
+                 "       e2e_check png FILE WIDTH HEIGHT\n");
+    return TROUBLE;
+}
+
+int run(const std::vector<std::string>& args) {
+    if (args.empty()) return usage();
+    if (args[0] == "png") {
+        if (args.size() != 4) return usage();
+        return checkPng(args[1], std::stoi(args[2]), std::stoi(args[3]));
+    }
+    if (args[0] != "compare") return usage();
+    CompareArguments compareArgs;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--cards") {
+            compareArgs.cards = true;
+            continue;
+        }
+        if (i + 1 == args.size()) return usage();
+        const std::string& value = args[++i];
+        if (option == "--data")
+            compareArgs.data = value;
+        else if (option == "--keys")
+            compareArgs.keys = value;
+        else if (option == "--capture")
+            compareArgs.capture = value;
+        else if (option == "--previous")
+            compareArgs.previous = value;
+        else if (option == "--name")
+            compareArgs.name = value;
+        else if (option == "--failures")
+            compareArgs.failures = value;
+        else
+            return usage();
+    }
+    if (compareArgs.data.empty() || compareArgs.capture.empty()) return usage();
+    return compare(compareArgs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& error) {
+        std::printf("e2e_check: %s\n", error.what());
+        return TROUBLE;
+    }
+}
