@@ -49,11 +49,13 @@ void statusLine() {
 }
 
 // All 256 glyphs of one character set: spaced out on the left, with a row and column label per
-// code, and packed together on the right, where the line-drawing characters must join.
+// code (a blank row between code rows where the grid has room), and packed together on the
+// right, where the line-drawing characters must join.
 void characterSet(ScreenMode mode, int rows) {
     setScreenMode(mode);
     setTextGrid(80, rows);
     const int top = 4;
+    const int step = rows >= 43 ? 2 : 1;
     const char* digits = "0123456789ABCDEF";
     for (int low = 0; low < 16; ++low) {
         locate(top - 2, 6 + 3 * low);
@@ -61,12 +63,12 @@ void characterSet(ScreenMode mode, int rows) {
         printText(std::string(1, digits[low]), Ending::none);
     }
     for (int high = 0; high < 16; ++high) {
-        locate(top + high, 2);
+        locate(top + step * high, 2);
         setColor(7, 0);
         printText(std::string(1, digits[high]) + "_", Ending::none);
         for (int low = 0; low < 16; ++low) {
             std::string code(1, static_cast<char>(high * 16 + low));
-            locate(top + high, 6 + 3 * low);
+            locate(top + step * high, 6 + 3 * low);
             setColor(15, 1);
             printText(code, Ending::none);
             locate(top + high, 60 + low);

@@ -1,28 +1,198 @@
-// The SDL host: to be written.
+// The SDL host: the game in a window with sound. Waits sleep on the window's events, present
+// frames at the display's rate and end in a short spin, so that pauses are exact and a game
+// waiting for a key costs next to no CPU.
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
 #include <thread>
 
 #include "driver/main.h"
+#include "platform/error.h"
 #include "platform/host.h"
+#include "platform/keyboard.h"
+#include "sdl_parts.h"
 
 namespace {
-auto startTime = std::chrono::steady_clock::now();
+
+using Clock = std::chrono::steady_clock;
+// Set before any thread starts, and never changed: the audio thread reads the clock too.
+const Clock::time_point START_TIME = Clock::now();
+
+// The last stretch of a wait is spun, since sleeping overshoots by a fraction of a millisecond.
+constexpr double SPIN_SECONDS = 0.0003;
+// A wait too short for a present still presents once the picture is this old.
+constexpr double STALE_SECONDS = 0.1;
+constexpr double NO_DEADLINE = std::numeric_limits<double>::infinity();
+
+bool started = false;
+bool windowClosed = false;
+
+// Takes every event waiting. Keys go to the type-ahead buffer; a closed window ends the program.
+// Returns whether a key for the game arrived.
+bool takeEvents() {
+    bool keyArrived = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                windowClosed = true;
+                break;
+            case SDL_KEYDOWN:
+                keyArrived |= keyPressed(event.key);
+                break;
+            case SDL_TEXTINPUT:
+                keyArrived |= textTyped(event.text.text);
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) windowClosed = true;
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED)
+                    videoWindowChanged();
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                videoTexturesLost();
+                break;
+            default:
+                break;
+        }
+    }
+    return keyArrived;
 }
 
-void hostStart() {}
-void hostStop() {}
-void hostHoldFinalScreen() {}
-void hostPresent() {}
-void hostPumpInput() {}
-void hostIdle() { std::this_thread::sleep_for(std::chrono::milliseconds(16)); }
+void takeEventsOrEnd() {
+    takeEvents();
+    if (windowClosed) throw ProgramEnd{};
+}
+
+// Presents if the picture is out of date and the display is ready for another frame. A wait
+// with `timeLeft` seconds to go leaves a present out that would overrun it.
+void presentIfDue(double timeLeft) {
+    double now = hostNow();
+    if (!videoStale(now)) return;
+    double since = now - videoLastPresent();
+    if (since < videoFrameSeconds()) return;
+    if (timeLeft < videoPresentCost() + SPIN_SECONDS && since < STALE_SECONDS) return;
+    videoPresent(now);
+}
+
+// When the picture might need presenting next.
+double nextPresentTime(double now) {
+    if (videoStale(now)) return std::max(now, videoLastPresent() + videoFrameSeconds());
+    return videoNextBlink(now);
+}
+
+// Sleeps until `until` or an event, whichever comes first. Event waits count in whole
+// milliseconds and may run over by a fraction of one, so the last few are slept precisely.
+void sleepUntil(double until) {
+    double left = until - hostNow();
+    if (left <= 0) return;
+    if (left >= 0.003)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000) - 1);
+    else
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
+}
+
+}  // namespace
+
+void hostStart() {
+    if (started) return;
+    if (SDL_Init(SDL_INIT_EVENTS) != 0 || !videoOpen()) {
+        videoClose();
+        SDL_Quit();
+        std::exit(1);
+    }
+    audioOpen();
+    started = true;
+    SDL_StartTextInput();
+    presentIfDue(NO_DEADLINE);
+}
+
+void hostStop() {
+    if (!started) return;
+    audioClose();
+    videoClose();
+    SDL_Quit();
+    started = false;
+}
+
+void hostHoldFinalScreen() {
+    if (!started || windowClosed) return;
+    // Only a key pressed from now on ends the hold; what was typed before is gone with the game.
+    clearTypeAhead();
+    for (;;) {
+        if (takeEvents()) return;
+        if (windowClosed) return;
+        presentIfDue(NO_DEADLINE);
+        double now = hostNow();
+        sleepUntil(std::min(nextPresentTime(now), now + 0.5));
+    }
+}
+
+void hostPresent() {
+    if (started && videoStale(hostNow())) videoPresent(hostNow());
+}
+
+void hostPumpInput() {
+    if (!started) return;
+    takeEventsOrEnd();
+    presentIfDue(NO_DEADLINE);
+}
+
+void hostIdle() {
+    if (!started) return;
+    takeEventsOrEnd();
+    presentIfDue(NO_DEADLINE);
+    if (!typeAheadEmpty()) return;
+    double now = hostNow();
+    sleepUntil(std::min(now + videoFrameSeconds(), nextPresentTime(now)));
+    takeEventsOrEnd();
+}
+
 double hostNow() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
+    return std::chrono::duration<double>(Clock::now() - START_TIME).count();
 }
+
 void hostWaitUntil(double when) {
-    while (hostNow() < when) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (!started) {
+        while (hostNow() < when) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        return;
+    }
+    for (;;) {
+        takeEventsOrEnd();
+        double left = when - hostNow();
+        if (left <= 0) return;
+        presentIfDue(left);
+        double now = hostNow();
+        if (when - now <= SPIN_SECONDS) break;
+        // A present that this wait has no time for waits for the next one.
+        double wake = nextPresentTime(now);
+        if (wake <= now) wake = when;
+        sleepUntil(std::min(when - SPIN_SECONDS, wake));
+    }
+    while (hostNow() < when) std::this_thread::yield();
 }
-double hostTimeOfDay() { return 0; }
-void hostScheduleSound(double, double, int) {}
+
+double hostTimeOfDay() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    double fraction =
+        std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds))
+            .count();
+    fraction = std::clamp(fraction, 0.0, 0.999999);
+    // A leap second (tm_sec 60) must not reach the next day.
+    int second = std::min(local.tm_sec, 59);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + second + fraction;
+}
+
+void hostScheduleSound(double start, double end, int frequency) {
+    audioSchedule(start, end, frequency);
+}
 
 int main() {
     hostStart();

@@ -1,0 +1,36 @@
+// The parts of the SDL host: the window (sdl_video.cpp), the keys (sdl_keys.cpp) and the audio
+// (sdl_audio.cpp), joined into the host functions in sdl_host.cpp.
+#pragma once
+
+#include <SDL.h>
+
+// Opens the window at the largest 2x-or-better 4:3 size that fits the desktop, and its renderer.
+// False (with the reason on stderr) when there is no display.
+bool videoOpen();
+void videoClose();
+void videoToggleFullscreen();
+// The window changed size or was uncovered: lay the picture out again and draw it anew.
+void videoWindowChanged();
+// The renderer lost its textures (a device reset): make them again.
+void videoTexturesLost();
+// Whether the picture on the window differs from what the screen model shows at `now`.
+bool videoStale(double now);
+// When the picture must change next by itself (a blink), or infinity.
+double videoNextBlink(double now);
+// Draws the screen model and shows it.
+void videoPresent(double now);
+double videoLastPresent();
+// A typical time a present takes, so that short waits can leave it out.
+double videoPresentCost();
+double videoFrameSeconds();
+
+// A key went down: keys for the game go to the type-ahead buffer; Alt+Enter and F11 toggle
+// fullscreen. Returns true for a key the game receives.
+bool keyPressed(const SDL_KeyboardEvent& key);
+// Typed characters, as SDL_TEXTINPUT delivers them. Returns true if any reached the game.
+bool textTyped(const char* utf8);
+
+// Opens the audio device; without one the game stays silent and runs on unchanged.
+void audioOpen();
+void audioClose();
+void audioSchedule(double start, double end, int frequency);

@@ -1,0 +1,302 @@
+// The window of the SDL host: the 640 x 350 picture shown at 4:3 as on an EGA monitor, sharp
+// (an integer pre-scale with nearest pixels, then linear to the window), letterboxed.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "platform/frame_convert.h"
+#include "platform/host.h"
+#include "platform/screen_model.h"
+#include "sdl_parts.h"
+
+namespace {
+
+// The picture is 4:3 whatever its pixels: 640 x 350 fills the monitor, so each pixel is 1.37
+// times as tall as it is wide.
+constexpr int ASPECT_WIDTH = 640;
+constexpr int ASPECT_HEIGHT = 480;
+// Room left on the desktop for the window's title bar; side frames are thin enough to ignore.
+constexpr int TITLE_BAR_HEIGHT = 40;
+constexpr int LARGEST_PRESCALE = 8;
+// The EGA text mode refreshes at 60 Hz: the cursor blinks every 16 frames, blinking characters
+// every 32, each on for half of its period.
+constexpr double EGA_FRAME_SECONDS = 1.0 / 60.0;
+constexpr int CURSOR_FRAMES = 16;
+constexpr int BLINK_FRAMES = 32;
+// The estimate of a present's cost is the longest recent one, slowly forgotten.
+constexpr double COST_MEMORY = 0.97;
+
+struct Shown {
+    uint64_t revision = 0;
+    ScreenMode mode = ScreenMode::TEXT_80x25;
+    bool blinkOn = true;
+    bool cursorOn = true;
+    bool valid = false;
+};
+
+struct Video {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* frame = nullptr;      // 640 x 350, nearest
+    SDL_Texture* prescaled = nullptr;  // an integer multiple of the frame, linear
+    int prescaleX = 0;
+    int prescaleY = 0;
+    SDL_Rect picture{};  // where the picture goes in the window's pixels
+    bool fullscreen = false;
+    double frameSeconds = 1.0 / 60.0;
+    double lastPresent = -1;
+    double presentCost = 0.002;
+    Shown shown;
+    std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> textFrame{};
+};
+
+Video video;
+
+int egaFrame(double now) {
+    return static_cast<int>(std::floor(now / EGA_FRAME_SECONDS));
+}
+bool cursorPhase(double now) {
+    return egaFrame(now) % CURSOR_FRAMES < CURSOR_FRAMES / 2;
+}
+bool blinkPhase(double now) {
+    return egaFrame(now) % BLINK_FRAMES < BLINK_FRAMES / 2;
+}
+
+bool anyBlinkingCell(const ScreenModel& model) {
+    for (const TextCell& cell : model.cells)
+        if (cell.attribute & 0x80) return true;
+    return false;
+}
+
+bool cursorShown(const ScreenModel& model) {
+    return model.cursorVisible && model.cursorRow >= 1 && model.cursorRow <= TEXT_ROWS &&
+           model.cursorColumn >= 1 && model.cursorColumn <= TEXT_COLUMNS;
+}
+
+// What the picture should be at `now`. Phases that cannot be seen are held, so that they do
+// not cause presents.
+Shown wanted(double now) {
+    const ScreenModel& model = screen();
+    Shown want{model.revision, model.mode, true, true, true};
+    if (model.mode == ScreenMode::TEXT_80x25) {
+        want.blinkOn = anyBlinkingCell(model) ? blinkPhase(now) : true;
+        want.cursorOn = cursorShown(model) ? cursorPhase(now) : true;
+    }
+    return want;
+}
+
+bool same(const Shown& a, const Shown& b) {
+    return a.valid && b.valid && a.revision == b.revision && a.mode == b.mode &&
+           a.blinkOn == b.blinkOn && a.cursorOn == b.cursorOn;
+}
+
+// The largest picture of 4:3 shape in the output, centred, and the pre-scale that makes the
+// frame at least as large as it.
+void layOut() {
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(video.renderer, &outputWidth, &outputHeight);
+    outputWidth = std::max(outputWidth, 1);
+    outputHeight = std::max(outputHeight, 1);
+    int width = outputWidth;
+    int height = width * ASPECT_HEIGHT / ASPECT_WIDTH;
+    if (height > outputHeight) {
+        height = outputHeight;
+        width = height * ASPECT_WIDTH / ASPECT_HEIGHT;
+    }
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    video.picture = {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+
+    int prescaleX = std::clamp((width + SCREEN_WIDTH - 1) / SCREEN_WIDTH, 1, LARGEST_PRESCALE);
+    int prescaleY = std::clamp((height + SCREEN_HEIGHT - 1) / SCREEN_HEIGHT, 1, LARGEST_PRESCALE);
+    if (!SDL_RenderTargetSupported(video.renderer)) return;
+    if (video.prescaled && prescaleX == video.prescaleX && prescaleY == video.prescaleY) return;
+    if (video.prescaled) SDL_DestroyTexture(video.prescaled);
+    video.prescaled =
+        SDL_CreateTexture(video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                          SCREEN_WIDTH * prescaleX, SCREEN_HEIGHT * prescaleY);
+    if (video.prescaled) SDL_SetTextureScaleMode(video.prescaled, SDL_ScaleModeLinear);
+    video.prescaleX = prescaleX;
+    video.prescaleY = prescaleY;
+}
+
+// The largest 2x-or-better 4:3 window that fits the usable desktop; on a small desktop, the
+// largest 4:3 window that fits.
+SDL_Rect startingSize() {
+    SDL_Rect usable{0, 0, 2 * ASPECT_WIDTH, 2 * ASPECT_HEIGHT + TITLE_BAR_HEIGHT};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    int roomWidth = std::max(usable.w, ASPECT_WIDTH);
+    int roomHeight = std::max(usable.h - TITLE_BAR_HEIGHT, ASPECT_HEIGHT);
+    int scale = std::min(roomWidth / ASPECT_WIDTH, roomHeight / ASPECT_HEIGHT);
+    if (scale >= 2) return {0, 0, ASPECT_WIDTH * scale, ASPECT_HEIGHT * scale};
+    int width = std::min(roomWidth, roomHeight * ASPECT_WIDTH / ASPECT_HEIGHT);
+    return {0, 0, width, width * ASPECT_HEIGHT / ASPECT_WIDTH};
+}
+
+// Whether the renderer draws with OpenGL emulated on the processor (no graphics card, or a
+// virtual display). SDL's own software renderer does the same work for much less.
+bool emulatedOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    std::string name = info.name ? info.name : "";
+    if (name.rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
+    const unsigned char* text = getString(GL_RENDERER_NAME);
+    std::string rendererName = text ? reinterpret_cast<const char*>(text) : "";
+    for (const char* emulator : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (rendererName.find(emulator) != std::string::npos) return true;
+    return false;
+}
+
+SDL_Texture* makeFrameTexture() {
+    SDL_Texture* texture =
+        SDL_CreateTexture(video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                          SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return texture;
+}
+
+}  // namespace
+
+bool videoOpen() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "MARLOVINTA: cannot open the display: %s\n", SDL_GetError());
+        return false;
+    }
+    // With no display SDL falls back to drawing nowhere; a game nobody can see would only
+    // wait for keys forever. Asked for by name, those drivers are fine.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr, "MARLOVINTA: no display to open a window on (DISPLAY is not set)\n");
+        return false;
+    }
+    SDL_Rect size = startingSize();
+    video.window =
+        SDL_CreateWindow("MARLOVINTA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                         size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!video.window) {
+        std::fprintf(stderr, "MARLOVINTA: cannot open the window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(video.window, ASPECT_WIDTH / 2, ASPECT_HEIGHT / 2);
+    // No vsync: a present must never hold up the game's short pauses; the host paces its
+    // presents to the display's rate itself.
+    video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED);
+    if (video.renderer && !SDL_getenv("SDL_RENDER_DRIVER") && emulatedOpenGl(video.renderer)) {
+        SDL_DestroyRenderer(video.renderer);
+        video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!video.renderer) video.renderer = SDL_CreateRenderer(video.window, -1, 0);
+    if (!video.renderer) {
+        std::fprintf(stderr, "MARLOVINTA: cannot draw in the window: %s\n", SDL_GetError());
+        return false;
+    }
+    video.frame = makeFrameTexture();
+    if (!video.frame) {
+        std::fprintf(stderr, "MARLOVINTA: cannot make the picture: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(video.window), &mode) == 0 &&
+        mode.refresh_rate > 0)
+        video.frameSeconds = 1.0 / mode.refresh_rate;
+    layOut();
+    return true;
+}
+
+void videoClose() {
+    if (video.prescaled) SDL_DestroyTexture(video.prescaled);
+    if (video.frame) SDL_DestroyTexture(video.frame);
+    if (video.renderer) SDL_DestroyRenderer(video.renderer);
+    if (video.window) SDL_DestroyWindow(video.window);
+    video = Video{};
+}
+
+void videoToggleFullscreen() {
+    if (!video.window) return;
+    video.fullscreen = !video.fullscreen;
+    SDL_SetWindowFullscreen(video.window, video.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    videoWindowChanged();
+}
+
+void videoWindowChanged() {
+    if (!video.renderer) return;
+    layOut();
+    video.shown.valid = false;
+}
+
+void videoTexturesLost() {
+    if (!video.renderer) return;
+    if (video.prescaled) SDL_DestroyTexture(video.prescaled);
+    video.prescaled = nullptr;
+    if (video.frame) SDL_DestroyTexture(video.frame);
+    video.frame = makeFrameTexture();
+    videoWindowChanged();
+}
+
+bool videoStale(double now) {
+    return video.renderer && !same(video.shown, wanted(now));
+}
+
+double videoNextBlink(double now) {
+    const ScreenModel& model = screen();
+    if (!video.renderer || model.mode != ScreenMode::TEXT_80x25)
+        return std::numeric_limits<double>::infinity();
+    int period = 0;
+    if (cursorShown(model))
+        period = CURSOR_FRAMES / 2;
+    else if (anyBlinkingCell(model))
+        period = BLINK_FRAMES / 2;
+    if (period == 0) return std::numeric_limits<double>::infinity();
+    int next = (egaFrame(now) / period + 1) * period;
+    return next * EGA_FRAME_SECONDS;
+}
+
+void videoPresent(double now) {
+    if (!video.renderer || !video.frame) return;
+    Shown want = wanted(now);
+    const ScreenModel& model = screen();
+    const auto* frame = &model.pixels;
+    if (model.mode == ScreenMode::TEXT_80x25) {
+        renderTextMode(model, want.blinkOn, want.cursorOn, video.textFrame);
+        frame = &video.textFrame;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(video.frame, nullptr, &pixels, &pitch) == 0) {
+        convertFrame(*frame, static_cast<uint32_t*>(pixels), pitch / 4);
+        SDL_UnlockTexture(video.frame);
+    }
+    SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
+    bool prescaled = video.prescaled && SDL_SetRenderTarget(video.renderer, video.prescaled) == 0;
+    if (prescaled) {
+        SDL_RenderCopy(video.renderer, video.frame, nullptr, nullptr);
+        SDL_SetRenderTarget(video.renderer, nullptr);
+    }
+    SDL_RenderClear(video.renderer);
+    SDL_RenderCopy(video.renderer, prescaled ? video.prescaled : video.frame, nullptr,
+                   &video.picture);
+    SDL_RenderPresent(video.renderer);
+    video.shown = want;
+
+    video.lastPresent = now;
+    // Counted from the caller's reading of the clock: what its wait loses by presenting.
+    double cost = hostNow() - now;
+    video.presentCost = std::max(cost, video.presentCost * COST_MEMORY);
+}
+
+double videoLastPresent() {
+    return video.lastPresent;
+}
+double videoPresentCost() {
+    return video.presentCost;
+}
+double videoFrameSeconds() {
+    return video.frameSeconds;
+}
