@@ -44,6 +44,41 @@ void saveRgbPng(const std::string& path, const RgbFrame& frame) {
     png_destroy_write_struct(&png, &info);
 }
 
+namespace {
+
+// Decodes a whole PNG after its signature. Only plain C data lives here, because libpng reports
+// errors by longjmp; returns what went wrong, or nullptr.
+const char* decodeAfterSignature(FILE* file, png_uint_32* width, png_uint_32* height) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return "cannot start decoding";
+    }
+    png_bytep volatile row = nullptr;
+    if (setjmp(png_jmpbuf(png))) {
+        png_free(png, row);
+        png_destroy_read_struct(&png, &info, nullptr);
+        return "is a damaged PNG file";
+    }
+    png_init_io(png, file);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    *width = png_get_image_width(png, info);
+    *height = png_get_image_height(png, info);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    row = static_cast<png_bytep>(png_malloc(png, png_get_rowbytes(png, info)));
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < *height; ++y) png_read_row(png, row, nullptr);
+    png_read_end(png, nullptr);
+    png_free(png, row);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return nullptr;
+}
+
+}  // namespace
+
 PngInfo inspectPng(const std::string& path) {
     PngInfo result;
     File file(std::fopen(path.c_str(), "rb"), std::fclose);
@@ -57,34 +92,12 @@ PngInfo inspectPng(const std::string& path) {
         result.why = path + " is not a PNG file";
         return result;
     }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        result.why = "cannot start decoding " + path;
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    if (const char* trouble = decodeAfterSignature(file.get(), &width, &height)) {
+        result.why = path + " " + trouble;
         return result;
     }
-    // Only plain C data inside the guarded part: the row buffer is libpng's own.
-    png_bytep volatile row = nullptr;
-    if (setjmp(png_jmpbuf(png))) {
-        png_free(png, row);
-        png_destroy_read_struct(&png, &info, nullptr);
-        result.why = path + " is a damaged PNG file";
-        return result;
-    }
-    png_init_io(png, file.get());
-    png_set_sig_bytes(png, sizeof signature);
-    png_read_info(png, info);
-    const png_uint_32 width = png_get_image_width(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    const int passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    row = static_cast<png_bytep>(png_malloc(png, png_get_rowbytes(png, info)));
-    for (int pass = 0; pass < passes; ++pass)
-        for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, row, nullptr);
-    png_read_end(png, nullptr);
-    png_free(png, row);
-    png_destroy_read_struct(&png, &info, nullptr);
     result.ok = true;
     result.width = static_cast<int>(width);
     result.height = static_cast<int>(height);
