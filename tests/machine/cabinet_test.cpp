@@ -86,14 +86,14 @@ TEST_F(CabinetTest, PillarsAreCyanWithBrownInlays) {
 }
 
 struct FillArea {
-    int seedX, seedY;
+    int startX, startY;
     int left, top, right, bottom;  // the area the fill gives
     bool rectangle;                // the whole of that box, not just its extent
 };
 
 // The fills of the picture and the areas they must give.
 constexpr FillArea FILLS[] = {
-    // seed      area                  rectangle
+    // start     area                  rectangle
     {68, 20, 43, 16, 587, 47, false},      // crown
     {75, 25, 56, 21, 574, 41, false},      // marquee
     {75, 195, 43, 191, 587, 232, false},   // counter
@@ -108,9 +108,9 @@ constexpr FillArea FILLS[] = {
 TEST_F(CabinetTest, EachFillGivesExactlyItsArea) {
     const std::vector<PictureStep> steps = allSteps();
     for (const FillArea& area : FILLS) {
-        SCOPED_TRACE(testing::Message() << "fill from " << area.seedX << "," << area.seedY);
+        SCOPED_TRACE(testing::Message() << "fill from " << area.startX << "," << area.startY);
         auto row = std::find_if(steps.begin(), steps.end(), [&](const PictureStep& s) {
-            return s.step == Step::fill && s.x1 == area.seedX && s.y1 == area.seedY;
+            return s.step == Step::fill && s.x1 == area.startX && s.y1 == area.startY;
         });
         ASSERT_NE(row, steps.end());
         clearScreen();

@@ -26,7 +26,7 @@ public:
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
         folder_ = pattern;
         try {
-            // The same files the real game folder was seeded with: every .DAT of the data folder.
+            // The same files the real game folder starts with: every .DAT of the data folder.
             for (const fs::directory_entry& entry : fs::directory_iterator(dataFolder))
                 if (entry.is_regular_file() && entry.path().extension() == ".DAT")
                     fs::copy_file(entry.path(), folder_ / entry.path().filename());

@@ -35,7 +35,7 @@ constexpr PictureStep marquee() {
 }
 
 constexpr PictureStep CABINET[] = {
-    // shape     from       to         colour (fill: seed, paint colour, border)
+    // shape     from       to         colour (fill: start point, paint colour, border)
     // Crown: the sloping top, cyan, with the brown marquee framed in black.
     line(65, 15, 565, 15, 15),      //   1
     line(40, 48, 65, 15, 15),       //   2
@@ -196,7 +196,7 @@ constexpr PictureStep CABINET[] = {
 // The handle at rest: mounting block, pivot hub, and the shaft rising to a knob that runs off
 // the right edge of the screen.
 constexpr PictureStep HANDLE[] = {
-    // shape     from       to         colour (fill: seed, paint colour, border)
+    // shape     from       to         colour (fill: start point, paint colour, border)
     outline(558, 260, 585, 310, 15),  //  1 mounting block
     line(584, 260, 584, 310, 15),     //  2
     fill(560, 265, 3, 15),            //  3 inside the block, x 559..583, y 261..309
