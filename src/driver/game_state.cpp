@@ -3,4 +3,6 @@
 
 GameState gameState;
 
-void resetGameState() { gameState = GameState{}; }
+void resetGameState() {
+    gameState = GameState{};
+}

@@ -6,13 +6,13 @@
 #include <cstdint>
 
 struct GameState {
-    float handleSpeed = 0;       // passes per handle frame; 50 to 1000 from the menu
-    int16_t windowSpeed = 0;     // passes after each spin step; 1000 to 32000 from the menu
-    int16_t soundOff = 0;        // 0 sound on, -1 sound off
-    float bank = 0;              // whole dollars
-    float bet = 0;               // 5, 10 or 20
-    int16_t payMultiple = 0;     // 0, 1, 2, 3, 4, 5, 10, 20, 40, 60
-    float breakBankTarget = 0;   // the bank that breaks the bank
+    float handleSpeed = 0;      // passes per handle frame; 50 to 1000 from the menu
+    int16_t windowSpeed = 0;    // passes after each spin step; 1000 to 32000 from the menu
+    int16_t soundOff = 0;       // 0 sound on, -1 sound off
+    float bank = 0;             // whole dollars
+    float bet = 0;              // 5, 10 or 20
+    int16_t payMultiple = 0;    // 0, 1, 2, 3, 4, 5, 10, 20, 40, 60
+    float breakBankTarget = 0;  // the bank that breaks the bank
     // Card k is at index k (1 to 10; index 0 is not used): 1 to 5 in the windows, 6 to 10 the
     // replacements of the round.
     std::array<int16_t, 11> cardRank{};  // 1 ace .. 13 king

@@ -48,7 +48,9 @@ float rnd() {
     return static_cast<float>(state) / 16777216.0f;
 }
 
-uint32_t generatorState() { return state; }
+uint32_t generatorState() {
+    return state;
+}
 
 void setGeneratorState(uint32_t newState) {
     state = newState & STATE_MASK;
@@ -59,4 +61,6 @@ void queueRandomValues(std::vector<float> values) {
     queuedValues.insert(queuedValues.end(), values.begin(), values.end());
 }
 
-void resetGenerator() { setGeneratorState(START_STATE); }
+void resetGenerator() {
+    setGeneratorState(START_STATE);
+}

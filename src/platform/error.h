@@ -12,7 +12,9 @@ struct GameError {
 // The program has finished (closing screen, or the window was closed): unwind to main.
 struct ProgramEnd {};
 
-[[noreturn]] inline void raiseError(int16_t errorCode) { throw GameError{errorCode}; }
+[[noreturn]] inline void raiseError(int16_t errorCode) {
+    throw GameError{errorCode};
+}
 
 enum ErrorNumber : int16_t {
     ILLEGAL_FUNCTION_CALL = 5,

@@ -21,9 +21,13 @@ void typeAheadPush(std::string_view key) {
     if (!key.empty()) typeAhead.emplace_back(key);
 }
 
-bool typeAheadEmpty() { return typeAhead.empty(); }
+bool typeAheadEmpty() {
+    return typeAhead.empty();
+}
 
-void clearTypeAhead() { typeAhead.clear(); }
+void clearTypeAhead() {
+    typeAhead.clear();
+}
 
 std::string pollKey() {
     hostPumpInput();

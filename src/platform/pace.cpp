@@ -10,15 +10,22 @@ namespace {
 // A single-precision counter stops growing at 2^24, where the original loop would never end.
 constexpr double LARGEST_SINGLE_COUNT = 16777216.0;
 
-// Pauses follow one another on a shared deadline, so that the time spent drawing between them
-// does not add up to drift.
+// Most a pause makes up for the wait before it running late.
+constexpr double LONGEST_CATCH_UP_SECONDS = 0.1;
+
+// Pauses follow one another on a shared deadline. A wait may end late (a frame presented in it
+// took longer than the time left, a late wake-up); the next pause makes up for that, so that a
+// run of short pauses, like the steps of the spin, keeps to its total time.
 double deadline = 0;
+double late = 0;
 PaceCounts counts;
 
 void pause(double seconds) {
     if (seconds <= 0) return;
-    deadline = std::max(deadline, hostNow()) + std::min(seconds, LONGEST_PAUSE_SECONDS);
+    const double start = std::max(deadline, hostNow() - late);
+    deadline = start + std::min(seconds, LONGEST_PAUSE_SECONDS);
     hostWaitUntil(deadline);
+    late = std::clamp(hostNow() - deadline, 0.0, LONGEST_CATCH_UP_SECONDS);
 }
 }  // namespace
 
@@ -39,9 +46,12 @@ void countInteger(int32_t bound) {
     pause(bound * INTEGER_PASS_SECONDS);
 }
 
-PaceCounts paceCounts() { return counts; }
+PaceCounts paceCounts() {
+    return counts;
+}
 
 void resetPace() {
     deadline = 0;
+    late = 0;
     counts = PaceCounts{};
 }

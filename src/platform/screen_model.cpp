@@ -12,9 +12,13 @@ constexpr int CURSOR_FIRST_ROW = 11;
 constexpr int CURSOR_LAST_ROW = 12;
 }  // namespace
 
-ScreenModel& screen() { return theScreen; }
+ScreenModel& screen() {
+    return theScreen;
+}
 
-void resetScreenModel() { theScreen = ScreenModel{}; }
+void resetScreenModel() {
+    theScreen = ScreenModel{};
+}
 
 void renderTextMode(const ScreenModel& model, bool blinkOn, bool cursorOn,
                     std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>& frame) {
@@ -35,8 +39,8 @@ void renderTextMode(const ScreenModel& model, bool blinkOn, bool cursorOn,
     bool cursorInGrid = model.cursorRow >= 1 && model.cursorRow <= TEXT_ROWS &&
                         model.cursorColumn >= 1 && model.cursorColumn <= TEXT_COLUMNS;
     if (cursorOn && model.cursorVisible && cursorInGrid) {
-        const TextCell& cell = model.cells[(model.cursorRow - 1) * TEXT_COLUMNS +
-                                           (model.cursorColumn - 1)];
+        const TextCell& cell =
+            model.cells[(model.cursorRow - 1) * TEXT_COLUMNS + (model.cursorColumn - 1)];
         uint8_t foreground = cell.attribute & 0x0F;
         for (int y = CURSOR_FIRST_ROW; y <= CURSOR_LAST_ROW; ++y) {
             uint8_t* out = &frame[((model.cursorRow - 1) * TEXT_CELL_HEIGHT + y) * SCREEN_WIDTH +

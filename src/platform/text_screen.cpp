@@ -11,10 +11,14 @@
 
 namespace {
 
-bool graphics() { return screen().mode == ScreenMode::GRAPHICS_EGA; }
+bool graphics() {
+    return screen().mode == ScreenMode::GRAPHICS_EGA;
+}
 
 // Pixel height of a grid cell in graphics mode: 8 for the 43-row grid, 14 for 25 rows.
-int cellHeight() { return screen().rows == 43 ? 8 : 14; }
+int cellHeight() {
+    return screen().rows == 43 ? 8 : 14;
+}
 
 uint8_t textAttribute() {
     const ScreenModel& s = screen();

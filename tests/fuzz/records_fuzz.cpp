@@ -1,9 +1,9 @@
 // Any bytes in a game file must give the game's answer (a record, or a run-time error with its
 // number), never a crash.
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "driver/records.h"
 #include "platform/error.h"

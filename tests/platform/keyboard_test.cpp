@@ -7,7 +7,9 @@
 
 using KeyboardTest = HeadlessTest;
 
-TEST_F(KeyboardTest, EmptyTypeAheadGivesEmptyKey) { EXPECT_EQ(pollKey(), ""); }
+TEST_F(KeyboardTest, EmptyTypeAheadGivesEmptyKey) {
+    EXPECT_EQ(pollKey(), "");
+}
 
 TEST_F(KeyboardTest, KeysComeOutInTheOrderPressed) {
     typeAheadPush("a");

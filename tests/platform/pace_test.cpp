@@ -12,7 +12,12 @@ TEST_F(PaceTest, SingleLoopsCountWholePassesFromOne) {
         float bound;
         double passes;
     };
-    const Case cases[] = {{150, 150}, {3000, 3000}, {0.5f, 0}, {0, 0}, {-20, 0}, {175.5f, 175},
+    const Case cases[] = {{150, 150},
+                          {3000, 3000},
+                          {0.5f, 0},
+                          {0, 0},
+                          {-20, 0},
+                          {175.5f, 175},
                           {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const Case& c : cases) EXPECT_EQ(singleLoopPasses(c.bound), c.passes) << c.bound;
 }

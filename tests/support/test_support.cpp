@@ -1,9 +1,9 @@
 // Test fixtures shared by all the test programs.
 #include "support/test_support.h"
 
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 void GameFolderTest::SetUp() {
     HeadlessTest::SetUp();
