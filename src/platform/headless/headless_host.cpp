@@ -37,6 +37,7 @@ struct HeadlessMachine {
     std::vector<headless::SoundRecord> sounds;
     int idlePolls = 0;
     int idlePollLimit = DEFAULT_IDLE_POLL_LIMIT;
+    void (*typeMore)() = nullptr;
 };
 
 HeadlessMachine machine;
@@ -55,11 +56,15 @@ void hostStop() {}
 void hostHoldFinalScreen() {}
 void hostPresent() {}
 
-void hostPumpInput() { deliverDueKeys(); }
+void hostPumpInput() {
+    deliverDueKeys();
+}
 
 void hostIdle() {
     deliverDueKeys();
     if (!typeAheadEmpty()) return;
+    if (machine.idleKeys.empty() && machine.timedKeys.empty() && machine.typeMore != nullptr)
+        machine.typeMore();
     if (!machine.idleKeys.empty()) {
         typeAheadPush(machine.idleKeys.front());
         machine.idleKeys.pop_front();
@@ -76,7 +81,9 @@ void hostIdle() {
     }
 }
 
-double hostNow() { return machine.now; }
+double hostNow() {
+    return machine.now;
+}
 
 void hostWaitUntil(double when) {
     while (!machine.timedKeys.empty() && machine.timedKeys.front().when <= when) {
@@ -86,7 +93,9 @@ void hostWaitUntil(double when) {
     machine.now = std::max(machine.now, when);
 }
 
-double hostTimeOfDay() { return std::fmod(machine.timeOfDayAtZero + machine.now, 86400.0); }
+double hostTimeOfDay() {
+    return std::fmod(machine.timeOfDayAtZero + machine.now, 86400.0);
+}
 
 void hostScheduleSound(double start, double end, int frequency) {
     machine.sounds.push_back({start, end, frequency});
@@ -129,16 +138,28 @@ std::size_t scriptedKeysLeft() {
     return count;
 }
 
-void setIdlePollLimit(int polls) { machine.idlePollLimit = polls; }
+void setIdlePollLimit(int polls) {
+    machine.idlePollLimit = polls;
+}
+
+void whenScriptEmpty(void (*typeMore)()) {
+    machine.typeMore = typeMore;
+}
 
 void setTimeOfDay(double secondsSinceMidnight) {
     machine.timeOfDayAtZero = secondsSinceMidnight - machine.now;
 }
 
-double now() { return machine.now; }
+double now() {
+    return machine.now;
+}
 
-const std::vector<SoundRecord>& soundLog() { return machine.sounds; }
-void clearSoundLog() { machine.sounds.clear(); }
+const std::vector<SoundRecord>& soundLog() {
+    return machine.sounds;
+}
+void clearSoundLog() {
+    machine.sounds.clear();
+}
 
 namespace {
 
@@ -191,7 +212,9 @@ std::string textAt(int row, int column, int length) {
     return text;
 }
 
-std::string rowText(int row) { return textAt(row, 1, TEXT_COLUMNS); }
+std::string rowText(int row) {
+    return textAt(row, 1, TEXT_COLUMNS);
+}
 
 int colourAt(int row, int column) {
     ScreenModel& s = screen();
@@ -200,9 +223,13 @@ int colourAt(int row, int column) {
     return (attribute & 0x0F) | ((attribute & 0x80) ? 16 : 0);
 }
 
-int backgroundAt(int row, int column) { return (screen().cell(row, column).attribute >> 4) & 7; }
+int backgroundAt(int row, int column) {
+    return (screen().cell(row, column).attribute >> 4) & 7;
+}
 
-uint8_t pixelAt(int x, int y) { return displayedFrame()[y * SCREEN_WIDTH + x]; }
+uint8_t pixelAt(int x, int y) {
+    return displayedFrame()[y * SCREEN_WIDTH + x];
+}
 
 void savePng(const std::string& path, bool blinkOn) {
     const auto& frame = displayedFrame(blinkOn, false);

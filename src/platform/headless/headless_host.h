@@ -31,6 +31,10 @@ std::string extendedKey(uint8_t scanCode);
 std::size_t scriptedKeysLeft();
 // How many empty polls in a row, with nothing left in the scripts, count as a hang.
 void setIdlePollLimit(int polls);
+// Called whenever the game polls an empty keyboard and the scripts have no key left, before the
+// poll counts as empty: a test can look at the game there and type what comes next, as a player
+// at the screen would. nullptr for none; reset() removes it.
+void whenScriptEmpty(void (*typeMore)());
 
 // The time of day at virtual time 0, in seconds since midnight.
 void setTimeOfDay(double secondsSinceMidnight);

@@ -8,7 +8,6 @@
 #include <limits>
 #include <thread>
 
-#include "driver/main.h"
 #include "platform/error.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
@@ -26,8 +25,18 @@ constexpr double SPIN_SECONDS = 0.0003;
 constexpr double STALE_SECONDS = 0.1;
 constexpr double NO_DEADLINE = std::numeric_limits<double>::infinity();
 
+// A game that polls an empty keyboard over and over is waiting for a key. For the first moments
+// of such a wait the host looks again every frame, so that a loop that does other work between
+// its polls (a tune played over until a key comes) keeps its pace; then it sleeps longer, since
+// a key or any other event still wakes it at once.
+constexpr double BACK_TO_BACK_SECONDS = 0.05;
+constexpr double SETTLED_WAIT_SECONDS = 0.5;
+constexpr double SETTLED_SLEEP_SECONDS = 0.25;
+
 bool started = false;
 bool windowClosed = false;
+double idlePollsSince = 0;  // when the present run of back-to-back idle polls began
+double lastIdleEnd = -1;
 
 // Takes every event waiting. Keys go to the type-ahead buffer; a closed window ends the program.
 // Returns whether a key for the game arrived.
@@ -148,8 +157,12 @@ void hostIdle() {
     presentIfDue(NO_DEADLINE);
     if (!typeAheadEmpty()) return;
     double now = hostNow();
-    sleepUntil(std::min(now + videoFrameSeconds(), nextPresentTime(now)));
+    if (lastIdleEnd < 0 || now - lastIdleEnd > BACK_TO_BACK_SECONDS) idlePollsSince = now;
+    double sleep =
+        now - idlePollsSince >= SETTLED_WAIT_SECONDS ? SETTLED_SLEEP_SECONDS : videoFrameSeconds();
+    sleepUntil(std::min(now + sleep, nextPresentTime(now)));
     takeEventsOrEnd();
+    lastIdleEnd = hostNow();
 }
 
 double hostNow() {
@@ -192,12 +205,4 @@ double hostTimeOfDay() {
 
 void hostScheduleSound(double start, double end, int frequency) {
     audioSchedule(start, end, frequency);
-}
-
-int main() {
-    hostStart();
-    int code = runProgram();
-    if (code != 0) hostHoldFinalScreen();
-    hostStop();
-    return code;
 }

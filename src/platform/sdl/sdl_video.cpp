@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/frame_convert.h"
 #include "platform/host.h"
 #include "platform/screen_model.h"
@@ -154,6 +156,15 @@ bool emulatedOpenGl(SDL_Renderer* renderer) {
     return false;
 }
 
+// Whether the machine has a graphics device that OpenGL could draw with. Without one, OpenGL can
+// only be emulated on the processor, and merely trying it loads a code generator of tens of
+// megabytes; the software renderer is then the better choice from the start.
+bool graphicsDevicePresent() {
+    for (const char* device : {"/dev/dri", "/dev/nvidiactl"})
+        if (access(device, F_OK) == 0) return true;
+    return false;
+}
+
 SDL_Texture* makeFrameTexture() {
     SDL_Texture* texture =
         SDL_CreateTexture(video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -187,9 +198,17 @@ bool videoOpen() {
     SDL_SetWindowMinimumSize(video.window, ASPECT_WIDTH / 2, ASPECT_HEIGHT / 2);
     // No vsync: a present must never hold up the game's short pauses; the host paces its
     // presents to the display's rate itself.
-    video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED);
-    if (video.renderer && !SDL_getenv("SDL_RENDER_DRIVER") && emulatedOpenGl(video.renderer)) {
+    const bool chosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+    if (chosen || graphicsDevicePresent())
+        video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED);
+    if (video.renderer && !chosen && emulatedOpenGl(video.renderer)) {
         SDL_DestroyRenderer(video.renderer);
+        video.renderer = nullptr;
+    }
+    if (!video.renderer && !chosen) {
+        // The software renderer's picture goes to the window as it is: SDL would otherwise
+        // hand it to OpenGL again, emulated too, for twice the work.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!video.renderer) video.renderer = SDL_CreateRenderer(video.window, -1, 0);
