@@ -9,6 +9,7 @@
 
 #include "driver/game_state.h"
 #include "hands/ck_hands.h"
+#include "support/every_hand.h"
 #include "support/test_support.h"
 
 namespace {
@@ -39,22 +40,15 @@ Fields evaluate(const std::array<TestCard, 5>& hand, Fields fields = {}) {
 TEST_F(CkHandsTest, EveryHandOfTheDeckPaysAsInPoker) {
     std::map<int, int> hands;
     Fields fields;
-    for (int a = 0; a < 52; ++a)
-        for (int b = a + 1; b < 52; ++b)
-            for (int c = b + 1; c < 52; ++c)
-                for (int d = c + 1; d < 52; ++d)
-                    for (int e = d + 1; e < 52; ++e) {
-                        const int cards[] = {a, b, c, d, e};
-                        for (int k = 0; k < 5; ++k) {
-                            gameState.cardRank[k + 1] = static_cast<int16_t>(cards[k] % 13 + 1);
-                            gameState.cardSuit[k + 1] = static_cast<int16_t>(cards[k] / 13 + 3);
-                        }
-                        gameState.payMultiple = 0;
-                        evaluateHand(fields.workText, fields.afterPairs, fields.afterThree,
-                                     fields.afterStraight, fields.afterFlush);
-                        ++hands[gameState.payMultiple];
-                        if (!fields.workText.empty()) FAIL() << "workText left filled";
-                    }
+    bool leftFilled = false;
+    forEveryHand([&] {
+        gameState.payMultiple = 0;
+        evaluateHand(fields.workText, fields.afterPairs, fields.afterThree, fields.afterStraight,
+                     fields.afterFlush);
+        ++hands[gameState.payMultiple];
+        leftFilled = leftFilled || !fields.workText.empty();
+    });
+    EXPECT_FALSE(leftFilled) << "workText left filled";
     const std::map<int, int> poker = {
         {60, 4},    {40, 36},   {20, 624},   {10, 3744},   {5, 5108},
         {4, 10200}, {3, 54912}, {2, 123552}, {1, 1098240}, {0, 1302540},

@@ -90,20 +90,7 @@ protected:
             typeKey(strayKey());
         }
         const float bet = allowed[below(static_cast<int>(allowed.size()))];
-        const std::string digits = std::to_string(static_cast<int>(bet));
-        switch (below(4)) {
-            case 0:
-                type(digits + "\r");
-                break;
-            case 1:
-                type("$" + digits + "\r");
-                break;
-            case 2:
-                type(digits + " dollars\r");
-                break;
-            default:
-                type(bet == 5 ? "05\r" : std::string(1, digits[0]) + " " + digits[1] + "\r");
-        }
+        type(acceptedBetEntry(static_cast<int>(bet), below(4)));
         return bet;
     }
 

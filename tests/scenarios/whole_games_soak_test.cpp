@@ -569,20 +569,7 @@ private:
         const int bet =
             run.aggressive ? allowed.back() : allowed[below(static_cast<int>(allowed.size()))];
         round.intendedBet = static_cast<float>(bet);
-        const std::string digits = std::to_string(bet);
-        switch (below(4)) {
-            case 0:
-                type(digits + "\r");
-                break;
-            case 1:
-                type("$" + digits + "\r");
-                break;
-            case 2:
-                type(digits + " dollars\r");
-                break;
-            default:
-                type(bet == 5 ? "05\r" : std::string(1, digits[0]) + " " + digits[1] + "\r");
-        }
+        type(acceptedBetEntry(bet, below(4)));
     }
 
     void quitNow(bool recordsIfRich) {

@@ -41,3 +41,17 @@ void GameFolderTest::copyShippedData() {
         std::filesystem::copy_file(data / name, folder / name,
                                    std::filesystem::copy_options::overwrite_existing);
 }
+
+std::string acceptedBetEntry(int bet, int way) {
+    const std::string digits = std::to_string(bet);
+    switch (way) {
+        case 0:
+            return digits + "\r";
+        case 1:
+            return "$" + digits + "\r";
+        case 2:
+            return digits + " dollars\r";
+        default:
+            return bet == 5 ? "05\r" : std::string(1, digits[0]) + " " + digits[1] + "\r";
+    }
+}

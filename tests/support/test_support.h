@@ -9,6 +9,10 @@
 
 #include "platform/headless/headless_host.h"
 
+// One of the ways a player may type a bet of 5, 10 or 20 that the game accepts, with its Enter:
+// "10", "$10", "10 dollars", or "1 0" ("05" for 5); `way` (0 to 3) picks one.
+std::string acceptedBetEntry(int bet, int way);
+
 // A fresh virtual machine for each test.
 class HeadlessTest : public ::testing::Test {
 protected:
