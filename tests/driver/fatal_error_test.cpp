@@ -25,14 +25,6 @@ namespace {
 using headless::textAt;
 namespace fs = std::filesystem;
 
-const std::vector<int> ALERT = {1260, 1530, 1260, 1530, 1260, 1530, 1260};
-
-std::vector<int> frequencies() {
-    std::vector<int> result;
-    for (const auto& sound : headless::soundLog()) result.push_back(sound.frequency);
-    return result;
-}
-
 void fillScreen(ScreenMode mode, int rows) {
     setScreenMode(mode);
     setTextGrid(80, rows);

@@ -20,25 +20,6 @@ namespace {
 
 using headless::textAt;
 
-const std::vector<int> ALERT = {1260, 1530, 1260, 1530, 1260, 1530, 1260};
-const std::string EMPTY_TOP_TEN =
-    "0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\"\r\n";
-
-std::vector<int> frequencies() {
-    std::vector<int> result;
-    for (const auto& sound : headless::soundLog()) result.push_back(sound.frequency);
-    return result;
-}
-
-std::string cellsOf(const ScreenModel& model) {
-    std::string bytes;
-    for (const TextCell& cell : model.cells) {
-        bytes += static_cast<char>(cell.code);
-        bytes += static_cast<char>(cell.attribute);
-    }
-    return bytes;
-}
-
 class OptionsMenuTest : public GameFolderTest {
 protected:
     void SetUp() override {

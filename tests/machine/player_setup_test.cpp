@@ -16,14 +16,6 @@ namespace {
 
 using headless::textAt;
 
-const std::vector<int> ALERT = {1260, 1530, 1260, 1530, 1260, 1530, 1260};
-
-std::vector<int> frequencies() {
-    std::vector<int> result;
-    for (const auto& sound : headless::soundLog()) result.push_back(sound.frequency);
-    return result;
-}
-
 class PlayerSetupTest : public GameFolderTest {
 protected:
     void SetUp() override {

@@ -17,16 +17,6 @@ namespace {
 
 using headless::textAt;
 
-const std::vector<int> ALERT = {1260, 1530, 1260, 1530, 1260, 1530, 1260};
-const std::string EMPTY_TOP_TEN =
-    "0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\"\r\n";
-
-std::vector<int> frequencies() {
-    std::vector<int> result;
-    for (const auto& sound : headless::soundLog()) result.push_back(sound.frequency);
-    return result;
-}
-
 // One stop on the way: the keys typed since the last one, and what the screen and files show
 // when the game then waits.
 struct Stop {

@@ -24,24 +24,6 @@ void runUntilWaiting(const std::vector<std::string>& keys, Work screenWork) {
     EXPECT_EQ(headless::scriptedKeysLeft(), 0u);
 }
 
-std::vector<int> frequencies() {
-    std::vector<int> result;
-    for (const auto& sound : headless::soundLog()) result.push_back(sound.frequency);
-    return result;
-}
-
-// Every text cell, code and attribute, to compare whole screens.
-std::string cellsOf(const ScreenModel& model) {
-    std::string bytes;
-    for (const TextCell& cell : model.cells) {
-        bytes += static_cast<char>(cell.code);
-        bytes += static_cast<char>(cell.attribute);
-    }
-    return bytes;
-}
-
-const std::vector<int> ALERT = {1260, 1530, 1260, 1530, 1260, 1530, 1260};
-
 std::vector<int> concat(std::vector<int> a, const std::vector<int>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;

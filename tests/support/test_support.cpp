@@ -1,6 +1,8 @@
 // Test fixtures shared by all the test programs.
 #include "support/test_support.h"
 
+#include "platform/screen_model.h"
+
 #include <unistd.h>
 #include <fstream>
 #include <sstream>
@@ -54,4 +56,23 @@ std::string acceptedBetEntry(int bet, int way) {
         default:
             return bet == 5 ? "05\r" : std::string(1, digits[0]) + " " + digits[1] + "\r";
     }
+}
+
+const std::vector<int> ALERT = {1260, 1530, 1260, 1530, 1260, 1530, 1260};
+const std::string EMPTY_TOP_TEN =
+    "0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\"\r\n";
+
+std::vector<int> frequencies() {
+    std::vector<int> result;
+    for (const auto& sound : headless::soundLog()) result.push_back(sound.frequency);
+    return result;
+}
+
+std::string cellsOf(const ScreenModel& model) {
+    std::string bytes;
+    for (const TextCell& cell : model.cells) {
+        bytes += static_cast<char>(cell.code);
+        bytes += static_cast<char>(cell.attribute);
+    }
+    return bytes;
 }

@@ -6,8 +6,21 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless_host.h"
+
+// The frequencies of the alert cue's seven tones.
+extern const std::vector<int> ALERT;
+// TOPSCORE.DAT holding ten empty entries, as the menu's delete choice writes it.
+extern const std::string EMPTY_TOP_TEN;
+
+// The frequencies of every sound in the headless sound log, in order.
+std::vector<int> frequencies();
+
+// Every text cell of a screen model, code and attribute, to compare whole screens.
+struct ScreenModel;
+std::string cellsOf(const ScreenModel& model);
 
 // One of the ways a player may type a bet of 5, 10 or 20 that the game accepts, with its Enter:
 // "10", "$10", "10 dollars", or "1 0" ("05" for 5); `way` (0 to 3) picks one.
