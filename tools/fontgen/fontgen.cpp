@@ -265,15 +265,18 @@ std::array<Glyph, 256> buildSet(const std::vector<std::string>& paths, int heigh
 
     std::string missing;
     for (int code = 0; code < 256; ++code)
-        if (!set[code].found) missing += " " + hexCode(code);
+        if (!set[code].found) missing.append(" ").append(hexCode(code));
     if (!missing.empty())
         fail("the 8x" + std::to_string(height) + " fonts lack" + missing +
              "; draw them in src/platform/font_supplement.cpp");
     // The headless host recognises characters from their pixels: every glyph must be unique.
-    std::map<std::vector<uint8_t>, int> owner;
+    // Keys of a fixed size: GCC sees no bound for comparing vectors and warns.
+    std::map<std::array<uint8_t, 16>, int> owner;
     for (int code = 0; code < 256; ++code) {
         if (blankCode(code)) continue;
-        auto [it, fresh] = owner.emplace(set[code].rows, code);
+        std::array<uint8_t, 16> rows{};
+        std::copy(set[code].rows.begin(), set[code].rows.end(), rows.begin());
+        auto [it, fresh] = owner.emplace(rows, code);
         if (!fresh)
             fail("8x" + std::to_string(height) + " glyphs " + hexCode(it->second) + " and " +
                  hexCode(code) + " are alike");
