@@ -1,15 +1,6 @@
 // The palette lookup from colour numbers to window pixels.
 #include "platform/frame_convert.h"
 
-namespace {
-constexpr std::array<uint32_t, 16> opaquePalette() {
-    std::array<uint32_t, 16> colours{};
-    for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | EGA_PALETTE[i];
-    return colours;
-}
-constexpr std::array<uint32_t, 16> OPAQUE_PALETTE = opaquePalette();
-}  // namespace
-
 void convertFrame(const std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>& frame, uint32_t* pixels,
                   int pitchPixels) {
     const uint8_t* in = frame.data();

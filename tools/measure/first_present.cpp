@@ -1,7 +1,8 @@
-// Loaded into the game with LD_PRELOAD by scripts/measure-performance: passes every
-// SDL_RenderPresent on, and after the first one writes to the file named by
-// MARLOVINTA_FIRST_PRESENT_FILE how many milliseconds have passed since the wall-clock time in
-// MARLOVINTA_EXEC_TIME (nanoseconds, set by exec_stamped just before it started the game).
+// Loaded into the game with LD_PRELOAD by scripts/measure-performance: passes every present on
+// (SDL_RenderPresent with a renderer, SDL_UpdateWindowSurface and SDL_UpdateWindowSurfaceRects
+// without), and after the first one writes to the file named by MARLOVINTA_FIRST_PRESENT_FILE
+// how many milliseconds have passed since the wall-clock time in MARLOVINTA_EXEC_TIME
+// (nanoseconds, set by exec_stamped just before it started the game).
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -9,20 +10,19 @@
 #include <ctime>
 
 struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Rect;
 
 namespace {
+
 long long wallNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
-}  // namespace
 
-extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
-    using Present = void (*)(SDL_Renderer*);
-    static Present next = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+void noteFirstPresent() {
     static bool first = true;
-    if (next != nullptr) next(renderer);
     if (!first) return;
     first = false;
     const long long presented = wallNanoseconds();
@@ -33,4 +33,32 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
         std::fprintf(out, "%.1f\n", static_cast<double>(presented - std::atoll(started)) / 1e6);
         std::fclose(out);
     }
+}
+
+template <typename Function>
+Function next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+    static auto present = next<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
+    if (present != nullptr) present(renderer);
+    noteFirstPresent();
+}
+
+extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
+    static auto update = next<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
+    const int result = update != nullptr ? update(window) : -1;
+    noteFirstPresent();
+    return result;
+}
+
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    static auto update =
+        next<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+    const int result = update != nullptr ? update(window, rects, count) : -1;
+    noteFirstPresent();
+    return result;
 }

@@ -1,16 +1,19 @@
 // Measures what one present of the window costs: the SDL host's whole present path (text-mode
-// render where needed, frame conversion, texture update, the render copies and the present) at
-// whatever size the window opens, averaged over many frames. Prints the renderer's name, then one
-// line per screen mode: mode, window size, frames, wall and CPU milliseconds per present.
+// render where needed, finding what changed, scaling, handing it to the display) at whatever size
+// the window opens, averaged over many frames, for three kinds of change: one card window of the
+// machine, the whole screen, and one line of text. Prints what draws the picture, then one line
+// per kind: kind, window size, frames, wall and CPU milliseconds per present.
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 
+#include "cards/show_di.h"
 #include "machine/draw_it.h"
+#include "platform/canvas.h"
 #include "platform/host.h"
 #include "platform/text_screen.h"
 #include "sdl_parts.h"
@@ -26,30 +29,25 @@ double processSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// A different picture each frame, so that every present has something new to show.
-void changeScreen(int frame) {
-    locate(1, 1);
-    setColor(1 + frame % 15);
-    printText(std::string(1, static_cast<char>('A' + frame % 26)), Ending::none);
-}
-
-void measure(const char* mode) {
+// `change` makes the picture differ from the last one every frame.
+void measure(const char* kind, const std::function<void(int)>& change) {
     for (int frame = 0; frame < WARM_UP_FRAMES; ++frame) {
-        changeScreen(frame);
+        change(frame);
         videoPresent(hostNow());
     }
-    const auto wallStart = std::chrono::steady_clock::now();
-    const double cpuStart = processSeconds();
+    // Only the presents are timed, not the drawing of the changes.
+    double wall = 0, cpu = 0;
     for (int frame = 0; frame < FRAMES; ++frame) {
-        changeScreen(frame);
+        change(frame);
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double cpuStart = processSeconds();
         videoPresent(hostNow());
+        cpu += processSeconds() - cpuStart;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double cpu = processSeconds() - cpuStart;
     int width = 0, height = 0;
     SDL_GetWindowSize(SDL_GetWindowFromID(1), &width, &height);
-    std::printf("%s %dx%d %d %.3f %.3f\n", mode, width, height, FRAMES, wall * 1000 / FRAMES,
+    std::printf("%s %dx%d %d %.3f %.3f\n", kind, width, height, FRAMES, wall * 1000 / FRAMES,
                 cpu * 1000 / FRAMES);
 }
 
@@ -57,13 +55,21 @@ void measure(const char* mode) {
 
 int main() {
     hostStart();
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(SDL_GetRenderer(SDL_GetWindowFromID(1)), &info) == 0)
-        std::printf("renderer %s\n", info.name);
+    std::printf("renderer %s\n", videoDrawingName());
     setScreenMode(ScreenMode::GRAPHICS_EGA);
     setTextGrid(80, 43);
     drawCabinet();
-    measure("graphics");
+    // The third window turns from one card to another, as a spin or a draw shows it.
+    measure("card", [](int frame) {
+        drawCardFace(3, static_cast<int16_t>(1 + frame % 13), static_cast<int16_t>(3 + frame % 4));
+    });
+    // Every pixel changes: the cabinet and a blank screen by turns.
+    measure("whole", [](int frame) {
+        if (frame % 2 == 0)
+            clearScreen();
+        else
+            drawCabinet();
+    });
     setScreenMode(ScreenMode::TEXT_80x25);
     setTextGrid(80, 25);
     for (int row = 1; row <= 25; ++row) {
@@ -71,7 +77,11 @@ int main() {
         setColor(row % 16, row % 8);
         printText(std::string(80, '\xB0'), Ending::none);
     }
-    measure("text");
+    measure("text", [](int frame) {
+        locate(12, 1);
+        setColor(1 + frame % 15);
+        printText(std::string(80, static_cast<char>('A' + frame % 26)), Ending::none);
+    });
     hostStop();
     return 0;
 }

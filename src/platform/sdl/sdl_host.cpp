@@ -24,6 +24,10 @@ constexpr double SPIN_SECONDS = 0.0003;
 // A wait too short for a present still presents once the picture is this old.
 constexpr double STALE_SECONDS = 0.1;
 constexpr double NO_DEADLINE = std::numeric_limits<double>::infinity();
+// Presents are spaced a little under a display frame apart: each wake comes a little late, and
+// with a whole frame's spacing the lateness would add up until an animation step lasting one
+// frame had no time left for its present and went unseen.
+constexpr double PRESENT_SPACING_FRAMES = 0.9;
 
 // A game that polls an empty keyboard over and over is waiting for a key. For the first moments
 // of such a wait the host looks again every frame, so that a loop that does other work between
@@ -77,20 +81,24 @@ void takeEventsOrEnd() {
     if (windowClosed) throw ProgramEnd{};
 }
 
+double presentSpacing() {
+    return videoFrameSeconds() * PRESENT_SPACING_FRAMES;
+}
+
 // Presents if the picture is out of date and the display is ready for another frame. A wait
 // with `timeLeft` seconds to go leaves a present out that would overrun it.
 void presentIfDue(double timeLeft) {
     double now = hostNow();
     if (!videoStale(now)) return;
     double since = now - videoLastPresent();
-    if (since < videoFrameSeconds()) return;
+    if (since < presentSpacing()) return;
     if (timeLeft < videoPresentCost() + SPIN_SECONDS && since < STALE_SECONDS) return;
     videoPresent(now);
 }
 
 // When the picture might need presenting next.
 double nextPresentTime(double now) {
-    if (videoStale(now)) return std::max(now, videoLastPresent() + videoFrameSeconds());
+    if (videoStale(now)) return std::max(now, videoLastPresent() + presentSpacing());
     return videoNextBlink(now);
 }
 

@@ -4,8 +4,9 @@
 
 #include <SDL.h>
 
-// Opens the window at the largest 2x-or-better 4:3 size that fits the desktop, and its renderer.
-// False (with the reason on stderr) when there is no display.
+// Opens the window at the largest 2x-or-better 4:3 size that fits the desktop, and what draws in
+// it: a GPU's renderer, or else the window's surface. False (with the reason on stderr) when
+// there is no display.
 bool videoOpen();
 void videoClose();
 void videoToggleFullscreen();
@@ -20,6 +21,8 @@ double videoNextBlink(double now);
 // Draws the screen model and shows it.
 void videoPresent(double now);
 double videoLastPresent();
+// What draws the picture: "window-surface", or the name of the SDL renderer.
+const char* videoDrawingName();
 // A typical time a present takes, so that short waits can leave it out.
 double videoPresentCost();
 double videoFrameSeconds();

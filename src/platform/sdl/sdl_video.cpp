@@ -1,16 +1,20 @@
 // The window of the SDL host: the 640 x 350 picture shown at 4:3 as on an EGA monitor, sharp
-// (an integer pre-scale with nearest pixels, then linear to the window), letterboxed.
+// (an integer pre-scale with nearest pixels, then linear to the window), letterboxed. With a GPU
+// the renderer scales; without one the game's own scaler draws into the window's surface and
+// hands the display only what changed.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "platform/frame_convert.h"
 #include "platform/host.h"
+#include "platform/picture_scaler.h"
 #include "platform/screen_model.h"
 #include "sdl_parts.h"
 
@@ -22,7 +26,7 @@ constexpr int ASPECT_WIDTH = 640;
 constexpr int ASPECT_HEIGHT = 480;
 // Room left on the desktop for the window's title bar; side frames are thin enough to ignore.
 constexpr int TITLE_BAR_HEIGHT = 40;
-constexpr int LARGEST_PRESCALE = 8;
+constexpr int LARGEST_PRESCALE = PictureScaler::LARGEST_PRESCALE;
 // The EGA text mode refreshes at 60 Hz: the cursor blinks every 16 frames, blinking characters
 // every 32, each on for half of its period.
 constexpr double EGA_FRAME_SECONDS = 1.0 / 60.0;
@@ -41,21 +45,35 @@ struct Shown {
 
 struct Video {
     SDL_Window* window = nullptr;
+    // Drawing with a renderer (a GPU's, or one SDL was told to use).
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* frame = nullptr;      // 640 x 350, nearest
     SDL_Texture* prescaled = nullptr;  // an integer multiple of the frame, linear
     int prescaleX = 0;
     int prescaleY = 0;
+    // Drawing on the processor into the window's surface.
+    SDL_Surface* surface = nullptr;
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+    PictureScaler scaler;
+    // The picture in window pixels when the surface's are not 0xAARRGGBB, converted on the way.
+    std::vector<uint32_t> staging;
+    Frame lastFrame{};  // the frame on the surface
+
     SDL_Rect picture{};  // where the picture goes in the window's pixels
     bool fullscreen = false;
     double frameSeconds = 1.0 / 60.0;
     double lastPresent = -1;
     double presentCost = 0.002;
     Shown shown;
-    std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> textFrame{};
+    Frame textFrame{};
 };
 
 Video video;
+
+bool drawing() {
+    return video.renderer || video.surface;
+}
 
 int egaFrame(double now) {
     return static_cast<int>(std::floor(now / EGA_FRAME_SECONDS));
@@ -95,11 +113,8 @@ bool same(const Shown& a, const Shown& b) {
            a.blinkOn == b.blinkOn && a.cursorOn == b.cursorOn;
 }
 
-// The largest picture of 4:3 shape in the output, centred, and the pre-scale that makes the
-// frame at least as large as it.
-void layOut() {
-    int outputWidth = 0, outputHeight = 0;
-    SDL_GetRendererOutputSize(video.renderer, &outputWidth, &outputHeight);
+// The largest picture of 4:3 shape in the output, centred.
+void fitPicture(int outputWidth, int outputHeight) {
     outputWidth = std::max(outputWidth, 1);
     outputHeight = std::max(outputHeight, 1);
     int width = outputWidth;
@@ -111,7 +126,15 @@ void layOut() {
     width = std::max(width, 1);
     height = std::max(height, 1);
     video.picture = {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
 
+// The picture in the renderer's output, and the pre-scale that makes the frame at least as large
+// as it.
+void layOutRenderer() {
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(video.renderer, &outputWidth, &outputHeight);
+    fitPicture(outputWidth, outputHeight);
+    const int width = video.picture.w, height = video.picture.h;
     int prescaleX = std::clamp((width + SCREEN_WIDTH - 1) / SCREEN_WIDTH, 1, LARGEST_PRESCALE);
     int prescaleY = std::clamp((height + SCREEN_HEIGHT - 1) / SCREEN_HEIGHT, 1, LARGEST_PRESCALE);
     if (!SDL_RenderTargetSupported(video.renderer)) return;
@@ -173,6 +196,118 @@ SDL_Texture* makeFrameTexture() {
     return texture;
 }
 
+// A GPU's renderer, or the one SDL_RENDER_DRIVER names; never OpenGL emulated on the processor
+// unless it was asked for.
+void openRenderer(bool chosen) {
+    video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED);
+    if (video.renderer && !chosen && emulatedOpenGl(video.renderer)) {
+        SDL_DestroyRenderer(video.renderer);
+        video.renderer = nullptr;
+    }
+    if (chosen && !video.renderer) video.renderer = SDL_CreateRenderer(video.window, -1, 0);
+    if (!video.renderer) return;
+    video.frame = makeFrameTexture();
+    if (!video.frame) {
+        SDL_DestroyRenderer(video.renderer);
+        video.renderer = nullptr;
+    }
+}
+
+// Whether the surface's pixels are the scaler's own 0xAARRGGBB (alpha ignored or opaque).
+bool surfaceTakesScalerPixels(const SDL_Surface* surface) {
+    const Uint32 format = surface->format->format;
+    return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+// The window's surface at the window's present size, and the picture laid out in it. After a
+// resize SDL gives a new surface, so it is asked for again before every present.
+bool takeSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(video.window);
+    if (!surface) return false;
+    const bool changed = surface != video.surface || surface->w != video.surfaceWidth ||
+                         surface->h != video.surfaceHeight;
+    video.surface = surface;
+    if (changed) {
+        video.surfaceWidth = surface->w;
+        video.surfaceHeight = surface->h;
+        fitPicture(surface->w, surface->h);
+        video.scaler.resize(video.picture.w, video.picture.h);
+        video.shown.valid = false;
+    }
+    if (surfaceTakesScalerPixels(surface))
+        video.staging.clear();
+    else
+        video.staging.resize(static_cast<std::size_t>(video.picture.w) * video.picture.h);
+    return true;
+}
+
+// Where the scaler draws: straight into the surface, or into the staging picture.
+uint32_t* scalerTarget(int& pitchPixels) {
+    if (!video.staging.empty()) {
+        pitchPixels = video.picture.w;
+        return video.staging.data();
+    }
+    pitchPixels = video.surface->pitch / 4;
+    return static_cast<uint32_t*>(video.surface->pixels) +
+           static_cast<std::ptrdiff_t>(video.picture.y) * pitchPixels + video.picture.x;
+}
+
+// Converts a rectangle of the staging picture into the surface's own pixels.
+void convertStaging(const PixelRect& rect) {
+    const std::size_t from = static_cast<std::size_t>(rect.y) * video.picture.w + rect.x;
+    auto* to = static_cast<uint8_t*>(video.surface->pixels) +
+               static_cast<std::ptrdiff_t>(video.picture.y + rect.y) * video.surface->pitch +
+               static_cast<std::ptrdiff_t>(video.picture.x + rect.x) *
+                   video.surface->format->BytesPerPixel;
+    SDL_ConvertPixels(rect.width, rect.height, SDL_PIXELFORMAT_ARGB8888, &video.staging[from],
+                      video.picture.w * 4, video.surface->format->format, to, video.surface->pitch);
+}
+
+// The whole window after a resize, an expose or a change of mode; otherwise only the picture
+// rectangles the frame's changes reach.
+void presentToSurface(const Frame& frame) {
+    if (!takeSurface()) return;
+    int pitch = 0;
+    uint32_t* target = scalerTarget(pitch);
+    if (!video.shown.valid) {
+        SDL_FillRect(video.surface, nullptr, SDL_MapRGB(video.surface->format, 0, 0, 0));
+        video.scaler.drawWhole(frame, target, pitch);
+        if (!video.staging.empty()) convertStaging({0, 0, video.picture.w, video.picture.h});
+        SDL_UpdateWindowSurface(video.window);
+    } else {
+        const std::vector<PixelRect> changes = changedRects(video.lastFrame, frame);
+        if (changes.empty()) return;
+        std::vector<SDL_Rect> windowRects;
+        for (const PixelRect& rect : video.scaler.drawChanges(frame, changes, target, pitch)) {
+            if (!video.staging.empty()) convertStaging(rect);
+            windowRects.push_back(
+                {video.picture.x + rect.x, video.picture.y + rect.y, rect.width, rect.height});
+        }
+        SDL_UpdateWindowSurfaceRects(video.window, windowRects.data(),
+                                     static_cast<int>(windowRects.size()));
+    }
+    video.lastFrame = frame;
+}
+
+void presentWithRenderer(const Frame& frame) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(video.frame, nullptr, &pixels, &pitch) == 0) {
+        convertFrame(frame, static_cast<uint32_t*>(pixels), pitch / 4);
+        SDL_UnlockTexture(video.frame);
+    }
+    SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
+    bool prescaled = video.prescaled && SDL_SetRenderTarget(video.renderer, video.prescaled) == 0;
+    if (prescaled) {
+        SDL_RenderCopy(video.renderer, video.frame, nullptr, nullptr);
+        SDL_SetRenderTarget(video.renderer, nullptr);
+    }
+    SDL_RenderClear(video.renderer);
+    SDL_RenderCopy(video.renderer, prescaled ? video.prescaled : video.frame, nullptr,
+                   &video.picture);
+    SDL_RenderPresent(video.renderer);
+}
+
 }  // namespace
 
 bool videoOpen() {
@@ -199,33 +334,21 @@ bool videoOpen() {
     // No vsync: a present must never hold up the game's short pauses; the host paces its
     // presents to the display's rate itself.
     const bool chosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
-    if (chosen || graphicsDevicePresent())
-        video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED);
-    if (video.renderer && !chosen && emulatedOpenGl(video.renderer)) {
-        SDL_DestroyRenderer(video.renderer);
-        video.renderer = nullptr;
-    }
-    if (!video.renderer && !chosen) {
-        // The software renderer's picture goes to the window as it is: SDL would otherwise
-        // hand it to OpenGL again, emulated too, for twice the work.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!video.renderer) video.renderer = SDL_CreateRenderer(video.window, -1, 0);
+    if (chosen || graphicsDevicePresent()) openRenderer(chosen);
     if (!video.renderer) {
-        std::fprintf(stderr, "MARLOVINTA: cannot draw in the window: %s\n", SDL_GetError());
-        return false;
-    }
-    video.frame = makeFrameTexture();
-    if (!video.frame) {
-        std::fprintf(stderr, "MARLOVINTA: cannot make the picture: %s\n", SDL_GetError());
-        return false;
+        // The window's surface goes to the display as it is: SDL would otherwise hand it to
+        // OpenGL, emulated on the processor too, for far more work.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!takeSurface()) {
+            std::fprintf(stderr, "MARLOVINTA: cannot draw in the window: %s\n", SDL_GetError());
+            return false;
+        }
     }
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(video.window), &mode) == 0 &&
         mode.refresh_rate > 0)
         video.frameSeconds = 1.0 / mode.refresh_rate;
-    layOut();
+    if (video.renderer) layOutRenderer();
     return true;
 }
 
@@ -245,8 +368,8 @@ void videoToggleFullscreen() {
 }
 
 void videoWindowChanged() {
-    if (!video.renderer) return;
-    layOut();
+    if (!drawing()) return;
+    if (video.renderer) layOutRenderer();
     video.shown.valid = false;
 }
 
@@ -260,12 +383,12 @@ void videoTexturesLost() {
 }
 
 bool videoStale(double now) {
-    return video.renderer && !same(video.shown, wanted(now));
+    return drawing() && !same(video.shown, wanted(now));
 }
 
 double videoNextBlink(double now) {
     const ScreenModel& model = screen();
-    if (!video.renderer || model.mode != ScreenMode::TEXT_80x25)
+    if (!drawing() || model.mode != ScreenMode::TEXT_80x25)
         return std::numeric_limits<double>::infinity();
     int period = 0;
     if (cursorShown(model))
@@ -278,36 +401,30 @@ double videoNextBlink(double now) {
 }
 
 void videoPresent(double now) {
-    if (!video.renderer || !video.frame) return;
+    if (!drawing() || (video.renderer && !video.frame)) return;
     Shown want = wanted(now);
     const ScreenModel& model = screen();
-    const auto* frame = &model.pixels;
+    const Frame* frame = &model.pixels;
     if (model.mode == ScreenMode::TEXT_80x25) {
         renderTextMode(model, want.blinkOn, want.cursorOn, video.textFrame);
         frame = &video.textFrame;
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(video.frame, nullptr, &pixels, &pitch) == 0) {
-        convertFrame(*frame, static_cast<uint32_t*>(pixels), pitch / 4);
-        SDL_UnlockTexture(video.frame);
-    }
-    SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
-    bool prescaled = video.prescaled && SDL_SetRenderTarget(video.renderer, video.prescaled) == 0;
-    if (prescaled) {
-        SDL_RenderCopy(video.renderer, video.frame, nullptr, nullptr);
-        SDL_SetRenderTarget(video.renderer, nullptr);
-    }
-    SDL_RenderClear(video.renderer);
-    SDL_RenderCopy(video.renderer, prescaled ? video.prescaled : video.frame, nullptr,
-                   &video.picture);
-    SDL_RenderPresent(video.renderer);
+    if (video.renderer)
+        presentWithRenderer(*frame);
+    else
+        presentToSurface(*frame);
     video.shown = want;
 
     video.lastPresent = now;
     // Counted from the caller's reading of the clock: what its wait loses by presenting.
     double cost = hostNow() - now;
     video.presentCost = std::max(cost, video.presentCost * COST_MEMORY);
+}
+
+const char* videoDrawingName() {
+    if (!video.renderer) return video.surface ? "window-surface" : "none";
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(video.renderer, &info) == 0 && info.name ? info.name : "renderer";
 }
 
 double videoLastPresent() {

@@ -1,0 +1,177 @@
+// The picture scaler: integer arithmetic throughout, so that a pixel drawn again in a partial
+// draw gets the very value of a whole draw.
+#include "platform/picture_scaler.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/frame_convert.h"
+
+namespace {
+
+// Changes are gathered in bands of one text row's height: a changed card window or a line of
+// text is then one rectangle, and scattered changes do not merge into one large one.
+constexpr int BAND_ROWS = SCREEN_HEIGHT / TEXT_ROWS;
+
+// Mixes two opaque pixels, `weight` / 256 of the second, red and blue together, rounded.
+inline uint32_t mix(uint32_t a, uint32_t b, uint32_t weight) {
+    if (a == b) return a;
+    const uint32_t keep = 256 - weight;
+    const uint32_t redBlue =
+        (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * weight + 0x800080u) >> 8) & 0xFF00FFu;
+    const uint32_t green =
+        (((a & 0x00FF00u) * keep + (b & 0x00FF00u) * weight + 0x008000u) >> 8) & 0x00FF00u;
+    return 0xFF000000u | redBlue | green;
+}
+
+int prescale(int size, int frameSize) {
+    return std::clamp((size + frameSize - 1) / frameSize, 1, PictureScaler::LARGEST_PRESCALE);
+}
+
+}  // namespace
+
+std::vector<PixelRect> changedRects(const Frame& before, const Frame& after) {
+    std::vector<PixelRect> rects;
+    for (int top = 0; top < SCREEN_HEIGHT; top += BAND_ROWS) {
+        const int bottom = std::min(top + BAND_ROWS, SCREEN_HEIGHT);
+        int left = SCREEN_WIDTH, right = 0, first = -1, last = -1;
+        for (int y = top; y < bottom; ++y) {
+            const uint8_t* a = before.data() + y * SCREEN_WIDTH;
+            const uint8_t* b = after.data() + y * SCREEN_WIDTH;
+            if (std::memcmp(a, b, SCREEN_WIDTH) == 0) continue;
+            int x0 = 0;
+            while (a[x0] == b[x0]) ++x0;
+            int x1 = SCREEN_WIDTH;
+            while (a[x1 - 1] == b[x1 - 1]) --x1;
+            left = std::min(left, x0);
+            right = std::max(right, x1);
+            if (first < 0) first = y;
+            last = y;
+        }
+        if (first >= 0) rects.push_back({left, first, right - left, last + 1 - first});
+    }
+    return rects;
+}
+
+// Picture pixel i samples the pre-scaled line (frameSize x k pixels) at its centre,
+// (i + 0.5) x k x frameSize / size - 0.5, between two pre-scaled pixels; each of those is a
+// frame pixel.
+std::vector<PictureScaler::Tap> PictureScaler::taps(int size, int frameSize) {
+    const int k = prescale(size, frameSize);
+    const int64_t wide = static_cast<int64_t>(frameSize) * k;
+    std::vector<Tap> result(size);
+    for (int i = 0; i < size; ++i) {
+        // The sample position times 2 x size, as an integer.
+        const int64_t position = std::max<int64_t>((2 * i + 1) * wide - size, 0);
+        int64_t left = position / (2 * size);
+        // The weight of the right-hand pixel, rounded to 1/256.
+        int64_t weight = ((position % (2 * size)) * 256 + size) / (2 * size);
+        if (weight == 256) ++left, weight = 0;
+        const int64_t right = std::min(left + 1, wide - 1);
+        left = std::min(left, wide - 1);
+        Tap tap{static_cast<int>(left / k), static_cast<int>(right / k),
+                static_cast<uint32_t>(weight)};
+        if (tap.first == tap.second || weight == 0) tap.second = tap.first, tap.weight = 0;
+        result[i] = tap;
+    }
+    return result;
+}
+
+std::pair<int, int> PictureScaler::reach(const std::vector<Tap>& taps, int begin, int end) {
+    // Both frame indices grow with the picture index.
+    auto first = std::partition_point(taps.begin(), taps.end(),
+                                      [&](const Tap& tap) { return tap.second < begin; });
+    auto last =
+        std::partition_point(first, taps.end(), [&](const Tap& tap) { return tap.first < end; });
+    return {static_cast<int>(first - taps.begin()), static_cast<int>(last - taps.begin())};
+}
+
+void PictureScaler::resize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    drawn_ = false;
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    columns_ = taps(width, SCREEN_WIDTH);
+    rows_ = taps(height, SCREEN_HEIGHT);
+    firstColumns_.resize(width);
+    blendedColumns_.clear();
+    for (int x = 0; x < width; ++x) {
+        firstColumns_[x] = static_cast<uint16_t>(columns_[x].first);
+        if (columns_[x].weight != 0) blendedColumns_.push_back(x);
+    }
+    wideRows_.assign(static_cast<std::size_t>(width) * SCREEN_HEIGHT, 0);
+}
+
+void PictureScaler::scaleRows(const Frame& frame, int rowBegin, int rowEnd, int columnBegin,
+                              int columnEnd) {
+    if (columnBegin >= columnEnd) return;
+    const auto firstBlended =
+        std::lower_bound(blendedColumns_.begin(), blendedColumns_.end(), columnBegin);
+    // The frame columns those picture columns take, as pixels.
+    const int left = columns_[columnBegin].first, right = columns_[columnEnd - 1].second + 1;
+    std::array<uint32_t, SCREEN_WIDTH> colours;
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        const uint8_t* in = frame.data() + y * SCREEN_WIDTH;
+        for (int x = left; x < right; ++x) colours[x] = OPAQUE_PALETTE[in[x] & 0x0F];
+        uint32_t* out = wideRows_.data() + static_cast<std::size_t>(y) * width_;
+        for (int x = columnBegin; x < columnEnd; ++x) out[x] = colours[firstColumns_[x]];
+        for (auto x = firstBlended; x != blendedColumns_.end() && *x < columnEnd; ++x) {
+            const Tap& tap = columns_[*x];
+            out[*x] = mix(colours[tap.first], colours[tap.second], tap.weight);
+        }
+    }
+}
+
+void PictureScaler::blendRows(int rowBegin, int rowEnd, int columnBegin, int columnEnd,
+                              uint32_t* pixels, int pitchPixels) const {
+    const std::size_t count = columnEnd - columnBegin;
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        const Tap& tap = rows_[y];
+        const uint32_t* top = wideRows_.data() + static_cast<std::size_t>(tap.first) * width_;
+        uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels;
+        if (tap.weight == 0) {
+            std::memcpy(out + columnBegin, top + columnBegin, count * sizeof(uint32_t));
+            continue;
+        }
+        const uint32_t* bottom = wideRows_.data() + static_cast<std::size_t>(tap.second) * width_;
+        // Neighbouring frame rows mostly agree: stretches where they do are copied.
+        constexpr int STRETCH = 16;
+        int x = columnBegin;
+        for (; x + STRETCH <= columnEnd; x += STRETCH) {
+            if (std::memcmp(top + x, bottom + x, STRETCH * sizeof(uint32_t)) == 0)
+                std::memcpy(out + x, top + x, STRETCH * sizeof(uint32_t));
+            else
+                for (int i = x; i < x + STRETCH; ++i) out[i] = mix(top[i], bottom[i], tap.weight);
+        }
+        for (; x < columnEnd; ++x) out[x] = mix(top[x], bottom[x], tap.weight);
+    }
+}
+
+void PictureScaler::drawWhole(const Frame& frame, uint32_t* pixels, int pitchPixels) {
+    scaleRows(frame, 0, SCREEN_HEIGHT, 0, width_);
+    blendRows(0, height_, 0, width_, pixels, pitchPixels);
+    drawn_ = true;
+}
+
+std::vector<PixelRect> PictureScaler::drawChanges(const Frame& frame,
+                                                  const std::vector<PixelRect>& changes,
+                                                  uint32_t* pixels, int pitchPixels) {
+    if (!drawn_) {
+        drawWhole(frame, pixels, pitchPixels);
+        return {{0, 0, width_, height_}};
+    }
+    // Every changed frame row is scaled before any picture row is blended from it, since the
+    // picture rows at a band's edge take one frame row of the next band.
+    std::vector<PixelRect> drawn;
+    for (const PixelRect& change : changes) {
+        auto [left, right] = reach(columns_, change.x, change.x + change.width);
+        scaleRows(frame, change.y, change.y + change.height, left, right);
+        auto [top, bottom] = reach(rows_, change.y, change.y + change.height);
+        if (left < right && top < bottom) drawn.push_back({left, top, right - left, bottom - top});
+    }
+    for (const PixelRect& rect : drawn)
+        blendRows(rect.y, rect.y + rect.height, rect.x, rect.x + rect.width, pixels, pitchPixels);
+    return drawn;
+}
