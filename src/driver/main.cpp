@@ -1,7 +1,10 @@
 // The spine of the game: start-up, the opening show and the round loop.
 #include "driver/main.h"
 
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "cards/show_di.h"
 #include "cards/shuffle.h"
@@ -12,6 +15,7 @@
 #include "hands/ck_hands.h"
 #include "machine/draw_it.h"
 #include "platform/error.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/pace.h"
 #include "platform/text_screen.h"
@@ -92,18 +96,41 @@ void runGame() {
     for (;;) playRound();
 }
 
+int16_t errorNumberOf(const std::exception& failure) {
+    // Faults of the library are told by the nearest number of the game's table.
+    if (dynamic_cast<const std::bad_alloc*>(&failure)) return OUT_OF_MEMORY;
+    if (dynamic_cast<const std::length_error*>(&failure)) return OUT_OF_STRING_SPACE;
+    if (auto* system = dynamic_cast<const std::system_error*>(&failure))
+        return fileErrorNumber(system->code().value(), FileRole::file);
+    if (dynamic_cast<const std::overflow_error*>(&failure) ||
+        dynamic_cast<const std::range_error*>(&failure) ||
+        dynamic_cast<const std::underflow_error*>(&failure))
+        return OVERFLOW_ERROR;
+    return ILLEGAL_FUNCTION_CALL;
+}
+
 int runProgram() {
-    // Every run-time error of every module ends here, in the one report.
+    // Every run-time error of every module ends here, in the one report; so does any failure of
+    // the library, which must never end the program without it.
+    int16_t errorCode = 0;
     try {
         runGame();
+        return 0;
     } catch (const ProgramEnd&) {
         return 0;
     } catch (const GameError& error) {
-        try {
-            reportFatalError(error.errorCode);
-        } catch (const ProgramEnd&) {
-        }
-        return 1;
+        errorCode = error.errorCode;
+    } catch (const RunInterrupted&) {
+        throw;
+    } catch (const std::exception& failure) {
+        errorCode = errorNumberOf(failure);
     }
-    return 0;
+    try {
+        reportFatalError(errorCode);
+    } catch (const ProgramEnd&) {
+    } catch (const GameError&) {
+    } catch (const std::exception&) {
+        // The report could not be shown in full; the exit code still tells of the failure.
+    }
+    return 1;
 }

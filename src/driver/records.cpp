@@ -2,10 +2,6 @@
 // and the error numbers of the failures.
 #include "driver/records.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
@@ -14,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/error.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -106,74 +103,25 @@ double readRecordNumber(const std::vector<RecordField>& fields, std::size_t inde
     return value;
 }
 
-bool folderMissing(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    struct stat info {};
-    // A folder that was removed while it was the current directory still answers, with no links.
-    return stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_nlink == 0;
-}
+// The longest text the old machine's strings could hold; a longer line is no record of ours.
+constexpr std::size_t LONGEST_LINE = 32767;
 
-[[noreturn]] void raiseFileError(int errnoValue, FileRole role) {
-    raiseError(fileErrorNumber(errnoValue, role));
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+bool hasOverlongLine(std::string_view text) {
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isLineEnd(text[i])) continue;
+        if (i - lineStart > LONGEST_LINE) return true;
+        lineStart = i + 1;
     }
-    return true;
-}
-
-// The file a write really replaces: a link is followed, so that it stays a link.
-std::string replacedPath(const std::string& fileName) {
-    struct stat info {};
-    if (lstat(fileName.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        if (char* real = realpath(fileName.c_str(), nullptr)) {
-            std::string path = real;
-            std::free(real);
-            return path;
-        }
-    }
-    return fileName;
-}
-
-void syncFolder(const std::string& folder) {
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    // The rename is already done; a folder that cannot be synced only loses durability.
-    (void)fsync(fd);
-    close(fd);
+    return false;
 }
 
 }  // namespace
 
 std::vector<RecordField> readRecordFile(const std::string& fileName) {
-    int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        int error = errno;
-        if (error == ENOENT && folderMissing(fileName)) raiseError(PATH_NOT_FOUND);
-        raiseFileError(error, FileRole::file);
-    }
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            int error = errno;
-            close(fd);
-            raiseFileError(error, FileRole::file);
-        }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(fd);
+    const std::string bytes = readSmallFile(fileName);
+    if (hasOverlongLine(std::string_view(bytes).substr(0, bytes.find(DOS_END_OF_FILE))))
+        raiseError(OUT_OF_STRING_SPACE);
     return parseRecords(bytes);
 }
 
@@ -216,86 +164,5 @@ void writeRecordFile(const std::string& fileName, const std::vector<std::string>
         line += fields[i];
     }
     line += "\r\n";
-
-    const std::string target = replacedPath(fileName);
-    std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-    // The old file must be one we may write, as opening it for writing would require; a new
-    // file only needs the folder.
-    bool existed = false;
-    mode_t mode = 0;
-    int check = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (check >= 0) {
-        struct stat info {};
-        bool regular = fstat(check, &info) == 0 && S_ISREG(info.st_mode);
-        close(check);
-        // A device or pipe cannot be replaced by renaming a file over it.
-        if (!regular) raiseError(PATH_FILE_ACCESS_ERROR);
-        existed = true;
-        mode = info.st_mode & 07777;
-    } else if (errno != ENOENT) {
-        raiseFileError(errno, FileRole::file);
-    } else if (folderMissing(target)) {
-        raiseError(PATH_NOT_FOUND);
-    }
-
-    static unsigned counter = 0;
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = (folder == "." ? std::string() : folder + "/") + "." + base + ".new-" +
-                    std::to_string(getpid()) + "-" + std::to_string(++counter);
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt >= 100)) raiseFileError(errno, FileRole::folder);
-    }
-    if (existed) (void)fchmod(fd, mode);
-
-    auto fail = [&](int error, FileRole role) {
-        if (fd >= 0) close(fd);
-        unlink(temporary.c_str());
-        raiseFileError(error, role);
-    };
-    if (!writeAll(fd, line)) fail(errno, FileRole::file);
-    if (fsync(fd) != 0) fail(errno, FileRole::file);
-    int closed = close(fd);
-    fd = -1;
-    if (closed != 0) fail(errno, FileRole::file);
-    if (rename(temporary.c_str(), target.c_str()) != 0) fail(errno, FileRole::folder);
-    syncFolder(folder);
-}
-
-int16_t fileErrorNumber(int errnoValue, FileRole role) {
-    switch (errnoValue) {
-        case ENOENT:
-            return role == FileRole::file ? FILE_NOT_FOUND : PATH_NOT_FOUND;
-        case ENOTDIR:
-        case ELOOP:
-            return PATH_NOT_FOUND;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            return DISK_FULL;
-        case EROFS:
-            return PERMISSION_DENIED;
-        case EACCES:
-        case EPERM:
-            return role == FileRole::file ? PATH_FILE_ACCESS_ERROR : PERMISSION_DENIED;
-        case EISDIR:
-        case ETXTBSY:
-        case EBUSY:
-        case ENXIO:
-            return PATH_FILE_ACCESS_ERROR;
-        case EMFILE:
-        case ENFILE:
-            return TOO_MANY_FILES;
-        case ENAMETOOLONG:
-        case EINVAL:
-            return BAD_FILE_NAME;
-        case ENOMEM:
-            return OUT_OF_MEMORY;
-        default:
-            return DEVICE_IO_ERROR;
-    }
+    replaceFile(fileName, line);
 }

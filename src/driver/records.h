@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 // One field as read: the characters between the quotes of a quoted field, or the characters up
 // to the next comma or line end of an unquoted one.
 struct RecordField {
@@ -17,7 +19,8 @@ struct RecordField {
 };
 
 // Every field of the file, in order; a line end ends a field as a comma does. A missing file is
-// error 53, a missing folder 76 (the other failures as fileErrorNumber).
+// error 53, a missing folder 76, a line longer than 32,767 characters 14 (the other failures as
+// readSmallFile). Only the first 64 KiB of a file are read.
 std::vector<RecordField> readRecordFile(const std::string& fileName);
 
 // Field `index` (from 0) read as a number: surrounding blanks are allowed and an empty unquoted
@@ -34,15 +37,6 @@ std::string numberField(float value);
 // becomes an apostrophe.
 std::string textField(std::string_view text);
 
-// Makes `fileName` hold exactly one line: the fields joined by commas, then CR LF. The line goes
-// to a new file in the same folder, flushed to the disk and then renamed over the old one, so the
-// old content stays whole until the new one is complete.
+// Makes `fileName` hold exactly one line: the fields joined by commas, then CR LF. The line
+// replaces the old content atomically (replaceFile).
 void writeRecordFile(const std::string& fileName, const std::vector<std::string>& fields);
-
-// What a failed operation was working on, where the error number depends on it.
-enum class FileRole { file, folder };
-
-// The game's error number for a failed file operation (an errno value): 53 file not found,
-// 76 path not found, 61 disk full, 70 permission denied, 75 path or file access error, 57 device
-// error, 67 too many files, ...
-int16_t fileErrorNumber(int errnoValue, FileRole role);

@@ -12,6 +12,10 @@ struct GameError {
 // The program has finished (closing screen, or the window was closed): unwind to main.
 struct ProgramEnd {};
 
+// A host stops the run from outside the game (a test's key script ran out): no failure of the
+// game, so it passes by the fatal error report to whoever started the run.
+struct RunInterrupted {};
+
 [[noreturn]] inline void raiseError(int16_t errorCode) {
     throw GameError{errorCode};
 }
@@ -20,6 +24,7 @@ enum ErrorNumber : int16_t {
     ILLEGAL_FUNCTION_CALL = 5,
     OVERFLOW_ERROR = 6,
     OUT_OF_MEMORY = 7,
+    OUT_OF_STRING_SPACE = 14,
     BAD_FILE_NAME = 52,
     FILE_NOT_FOUND = 53,
     DEVICE_IO_ERROR = 57,

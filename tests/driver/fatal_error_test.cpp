@@ -3,13 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "driver/game_state.h"
@@ -102,7 +110,14 @@ protected:
         std::map<std::string, std::string> contents;
         for (const auto& entry : fs::directory_iterator(fs::current_path())) {
             std::string name = entry.path().filename().string();
-            if (name != "FILLER") contents[name] = readFile(name);
+            if (name == "FILLER") continue;
+            // What is no small plain file is told by its kind and size, and never opened.
+            if (entry.is_symlink() || !entry.is_regular_file() || entry.file_size() > 65536)
+                contents[name] =
+                    "kind " + std::to_string(static_cast<int>(entry.status().type())) +
+                    (entry.is_regular_file() ? " " + std::to_string(entry.file_size()) : "");
+            else
+                contents[name] = readFile(name);
         }
         return contents;
     }
@@ -277,5 +292,95 @@ TEST_F(FileFailureTest, EachFailureEndsInTheReportWithItsNumberAndChangesNoFile)
             continue;
         }
         EXPECT_EQ(*outcome, expected);
+    }
+}
+
+namespace {
+
+// Puts `kind` in the place of file `name`: a FIFO, a link to /dev/zero, a 100 MB file, a folder
+// or a socket.
+void putInPlace(const std::string& kind, const std::string& name) {
+    fs::remove(name);
+    if (kind == "a FIFO") {
+        ASSERT_EQ(mkfifo(name.c_str(), 0644), 0);
+    } else if (kind == "a link to /dev/zero") {
+        fs::create_symlink("/dev/zero", name);
+    } else if (kind == "a 100 MB file") {
+        // Sparse, so that it costs no disk: one endless line of zero bytes.
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, 100 * 1000 * 1000), 0);
+        close(fd);
+    } else if (kind == "a folder") {
+        fs::create_directory(name);
+    } else if (kind == "a socket") {
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        close(fd);
+    }
+}
+
+// A failure of the library thrown from inside the game, where it waits for a key.
+std::function<void()> throwFromInside;
+
+}  // namespace
+
+TEST_F(FileFailureTest, WhatIsNoFileOfTheGameEndsInTheReportAndIsLeftAlone) {
+    struct Place {
+        const char* name;
+        std::vector<std::string> keys;  // empty: record a bank of 300 in the top ten
+        const char* screenUnder;
+    };
+    const Place places[] = {
+        {"HANDLE.DAT", {" ", "S", " "}, "cleared"},
+        {"WINDOW.DAT", {" ", "S", " "}, "cleared"},
+        {"TOPSCORE.DAT", {}, "machine"},
+        {"NAME.DAT", {}, "machine"},
+    };
+    const std::pair<const char*, int> kinds[] = {
+        {"a FIFO", 75},   {"a link to /dev/zero", 75}, {"a 100 MB file", 14}, {"a folder", 75},
+        {"a socket", 75},
+    };
+    for (const Place& place : places) {
+        for (const auto& [kind, errorNumber] : kinds) {
+            SCOPED_TRACE(std::string(kind) + " as " + place.name);
+            headless::reset();
+            for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+            const std::string name = place.name;
+            FileFailure failure{kind,
+                                [&] {
+                                    copyShippedData();
+                                    writeFile("NAME.DAT", "\"ANN\"\r\n");
+                                    putInPlace(kind, name);
+                                },
+                                place.keys, errorNumber, place.screenUnder};
+            const std::string code = std::to_string(errorNumber);
+            EXPECT_EQ(play(failure),
+                      describe(1, " SAVE THIS NUMBER - " + code + " ", " NOTIFY VELDRIMA <---- ",
+                               place.screenUnder, "unchanged"));
+        }
+    }
+}
+
+TEST_F(FatalErrorTest, AFailureOfTheLibraryEndsInTheReportWithTheNearestNumber) {
+    const std::pair<std::function<void()>, const char*> failures[] = {
+        {[] { throw std::bad_alloc(); }, " SAVE THIS NUMBER - 7 "},
+        {[] { throw std::length_error("string"); }, " SAVE THIS NUMBER - 14 "},
+        {[] { throw std::overflow_error("number"); }, " SAVE THIS NUMBER - 6 "},
+        {[] { throw std::system_error(ENOSPC, std::generic_category()); },
+         " SAVE THIS NUMBER - 61 "},
+        {[] { throw std::logic_error("other"); }, " SAVE THIS NUMBER - 5 "},
+    };
+    for (const auto& [failure, row1] : failures) {
+        SCOPED_TRACE(row1);
+        headless::reset();
+        throwFromInside = failure;
+        headless::whenScriptEmpty([] { throwFromInside(); });
+        EXPECT_EQ(runProgram(), 1);
+        EXPECT_EQ(textAt(1, 1, static_cast<int>(std::strlen(row1))), row1);
+        EXPECT_EQ(textAt(2, 1, 23), " NOTIFY VELDRIMA <---- ");
     }
 }

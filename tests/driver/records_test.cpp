@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_trouble.h"
@@ -192,6 +193,43 @@ TEST_F(RecordsTest, FailuresCarryTheirFixedNumbers) {
     EXPECT_EQ(errorOf([] { writeRecordFile("/dev/null", {"1"}); }), PATH_FILE_ACCESS_ERROR);
 }
 
+TEST_F(RecordsTest, ALineLongerThanAStringCanHoldIsOutOfStringSpace) {
+    const std::pair<std::string, int> cases[] = {
+        {"\"" + std::string(32765, 'A') + "\"\r\n", 0},
+        {"\"" + std::string(32766, 'A') + "\"\r\n", OUT_OF_STRING_SPACE},
+        {"1\r\n" + std::string(40000, ' ') + "\r\n", OUT_OF_STRING_SPACE},
+        // Only the first 64 KiB are read: a line that runs past them is cut there, not loaded.
+        {std::string(READ_FILE_LIMIT - 2, '\n') + "7," + std::string(1 << 20, '8'), 0},
+    };
+    for (const auto& [bytes, error] : cases) {
+        SCOPED_TRACE(bytes.size());
+        writeFile("TEST.DAT", bytes);
+        EXPECT_EQ(errorOf([] { readRecordFile("TEST.DAT"); }), error);
+    }
+    EXPECT_EQ(texts(readRecordFile("TEST.DAT")), (std::vector<std::string>{"7", ""}));
+}
+
+TEST_F(RecordsTest, OnlyTheLitterOfKilledWritesIsRemoved) {
+    pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const std::pair<std::string, bool> names[] = {
+        {".TOPSCORE.DAT.new-" + dead + "-3", false},
+        {".NAME.DAT.new-" + dead + "-12", false},
+        {".TOPSCORE.DAT.new-1-3", true},  // a process that still runs
+        {".TOPSCORE.DAT.new-" + std::to_string(getpid()) + "-3", true},
+        {".TOPSCORE.DAT.new-" + dead + "-3x", true},
+        {"TOPSCORE.DAT.new-" + dead + "-3", true},
+        {".TOPSCORE.DAT.old-" + dead + "-3", true},
+        {"TOPSCORE.DAT", true},
+    };
+    for (const auto& [name, kept] : names) writeFile(name, "1\r\n");
+    removeStaleTemporaryFiles(".");
+    for (const auto& [name, kept] : names) EXPECT_EQ(fs::exists(name), kept) << name;
+}
+
 TEST_F(RecordsTest, ReadOnlyFilesAndFoldersAreRefused) {
     writeFile("HANDLE.DAT", "350\r\n");
     file_trouble::AsOrdinaryUser ordinary(folder);
@@ -281,4 +319,7 @@ TEST_F(RecordsTest, AKilledWriteNeverLeavesABrokenFile) {
                   }),
                   0);
     }
+    // What the killed writers left behind goes at the next start.
+    removeStaleTemporaryFiles(".");
+    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"TOPSCORE.DAT"});
 }

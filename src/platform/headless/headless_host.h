@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/error.h"
+
 namespace headless {
 
 // The game polled an empty keyboard for a long time and the script has no keys left for it.
-struct ScriptExhausted : std::runtime_error {
+struct ScriptExhausted : std::runtime_error, RunInterrupted {
     using std::runtime_error::runtime_error;
 };
 
