@@ -29,7 +29,8 @@ void printText(std::string_view text, Ending ending);
 void printText(int16_t value, Ending ending);
 
 // Writes a number through a picture of "#" places with an optional ",": "##", "#,###",
-// "###,###". A number too wide for its picture is written in full.
+// "###,###". A number too wide for its picture is written in full: every digit of the whole
+// number the single holds, however large.
 void printUsing(std::string_view picture, float value, Ending ending);
 
 // The text printUsing writes, without writing it.

@@ -58,6 +58,10 @@ TEST_F(TextScreenTest, PicturesFormatNumbers) {
         {"###,###", 2500, "  2,500"},
         {"###,###", 3675, "  3,675"},
         {"###,###", 12345678, "12,345,678"},  // too wide: shown in full
+        // Past every integer type: the exact value the single holds, still in full.
+        {"###,###", 1e19f, "9,999,999,980,506,447,872"},
+        {"###,###", -1e30f, "-1,000,000,015,047,466,219,876,688,855,040"},
+        {"#,###", 3.4e38f, "339,999,995,214,436,424,907,732,413,799,364,296,704"},
     };
     for (const Case& c : cases) EXPECT_EQ(formatUsing(c.picture, c.value), c.text) << c.picture;
 }

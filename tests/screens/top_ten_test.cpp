@@ -197,3 +197,15 @@ TEST_F(TopTenTest, EditedFilesCannotBreakTheTable) {
     EXPECT_EQ(textAt(7, 5, 32), "* 1ST  12,345,678 ABCDEFGHIJKLM*");
     EXPECT_EQ(textAt(7, 46, 32), "* 2ND        5  A NAME MUCH TO *");
 }
+
+TEST_F(TopTenTest, HugeScoresShowTheirFirstDigitsInTheirBoxes) {
+    // Past every integer type, and the lowest a single holds.
+    std::string line = "1e30,\"HUGE\",1e19,\"BIG\",-3.4e38,\"LOW\"";
+    for (int i = 0; i < 7; ++i) line += ",0,\"\"";
+    writeFile("TOPSCORE.DAT", line + "\r\n");
+    std::string mode = "NO";
+    runUntilWaiting(mode);
+    EXPECT_EQ(textAt(7, 5, 32), "* 1ST  1,000,000,015,047,466,21*");
+    EXPECT_EQ(textAt(7, 46, 32), "* 2ND  9,999,999,980,506,447,87*");
+    EXPECT_EQ(textAt(11, 5, 32), "* 3RD  -339,999,995,214,436,424*");
+}
