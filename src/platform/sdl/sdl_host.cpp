@@ -1,6 +1,8 @@
 // The SDL host: the game in a window with sound. Waits sleep on the window's events, present
 // frames at the display's rate and end in a short spin, so that pauses are exact and a game
 // waiting for a key costs next to no CPU.
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -39,6 +41,9 @@ constexpr double SETTLED_SLEEP_SECONDS = 0.25;
 
 bool started = false;
 bool windowClosed = false;
+// A hang-up (the terminal went away) ends the game as a close does; SDL itself turns only
+// SIGINT and SIGTERM into a quit.
+volatile sig_atomic_t hangUpArrived = 0;
 double idlePollsSince = 0;  // when the present run of back-to-back idle polls began
 double lastIdleEnd = -1;
 
@@ -46,6 +51,7 @@ double lastIdleEnd = -1;
 // Returns whether a key for the game arrived.
 bool takeEvents() {
     bool keyArrived = false;
+    if (hangUpArrived) windowClosed = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -114,6 +120,13 @@ void sleepUntil(double until) {
 }
 
 }  // namespace
+
+void hostCatchHangUp() {
+    struct sigaction hangUp {};
+    hangUp.sa_handler = [](int) { hangUpArrived = 1; };
+    sigemptyset(&hangUp.sa_mask);
+    sigaction(SIGHUP, &hangUp, nullptr);
+}
 
 void hostStart() {
     if (started) return;

@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+// From now on a hang-up (SIGHUP) ends the game as a closed window does, at its next look at the
+// events; call it first, before anything can be written.
+void hostCatchHangUp();
+
 // Opens the window at the largest 2x-or-better 4:3 size that fits the desktop, and what draws in
 // it: a GPU's renderer, or else the window's surface. False (with the reason on stderr) when
 // there is no display.
