@@ -21,6 +21,8 @@ constexpr const char* TOP_SCORE_FILE = "TOPSCORE.DAT";
 constexpr int SINGLE_LINE = 1;
 constexpr int DOUBLE_LINE = 2;
 constexpr int TOP_TEN_ENTRIES = 10;
+// A speed is echoed only where a refused entry is wiped, inside the prompt panel's border.
+constexpr int SPEED_LAST_COLUMN = 70;
 
 struct MenuChoice {
     char key;
@@ -123,7 +125,7 @@ void enterSpeed(SpeedKind kind) {
     for (;;) {
         locate(22, 67);
         setColor(4, 7);
-        const std::string entry = upperCase(readLine(""));
+        const std::string entry = upperCase(readLine("", SPEED_LAST_COLUMN));
         if (entry.empty()) continue;
         if (entry.size() == 1 && entry[0] >= 'A' && entry[0] <= 'T') {
             const Speed& speed = SPEEDS[entry[0] - 'A'];

@@ -38,11 +38,11 @@ std::string pollKey() {
     return key;
 }
 
-std::string readLine(std::string_view prompt) {
+std::string readLine(std::string_view prompt, int lastColumn) {
     printText(prompt, Ending::none);
     std::string entry;
-    // Characters are echoed while they fit on the row; a longer entry is kept but not shown,
-    // so that nothing wraps or scrolls.
+    // Characters are echoed while they fit in the field; a longer entry is kept but not shown,
+    // so that nothing is drawn over what stands beyond the field, wraps or scrolls.
     std::size_t echoed = 0;
     for (;;) {
         std::string key = pollKey();
@@ -61,7 +61,7 @@ std::string readLine(std::string_view prompt) {
             continue;
         }
         if (!printable(key) || entry.size() >= READ_LINE_LIMIT) continue;
-        if (entry.size() == echoed && screen().cursorColumn <= TEXT_COLUMNS) {
+        if (entry.size() == echoed && screen().cursorColumn <= lastColumn) {
             printText(key, Ending::none);
             ++echoed;
         }

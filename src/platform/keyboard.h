@@ -6,12 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/screen_model.h"
+
 // The next key from the type-ahead buffer, or "" when none is waiting. Never waits, never echoes.
 std::string pollKey();
 
-// Writes the prompt, then reads keys until Enter, echoing printable ones; Backspace removes the
-// last character. Returns the entry as typed. The cursor ends at column 1 of the next row.
-std::string readLine(std::string_view prompt);
+// Writes the prompt, then reads keys until Enter, echoing printable ones up to `lastColumn`, the
+// field's last column (characters past it are kept but not shown, and the cursor waits just past
+// the field); Backspace removes the last character, shown or not. Returns the entry as typed.
+// The cursor ends at column 1 of the next row.
+std::string readLine(std::string_view prompt, int lastColumn = TEXT_COLUMNS);
 
 // a to z become A to Z; every other character is unchanged.
 std::string upperCase(std::string_view text);

@@ -73,3 +73,24 @@ TEST_F(KeyboardTest, TimedKeysArriveDuringWaits) {
     hostWaitUntil(1.0);
     EXPECT_EQ(pollKey(), "Y");
 }
+
+namespace {
+std::string fieldSeen;
+int cursorSeen = 0;
+}  // namespace
+
+TEST_F(KeyboardTest, ReadLineEchoesOnlyUpToTheFieldsEnd) {
+    locate(2, 10);
+    headless::typeWhenIdle("abcdefghijkl");
+    // Looked at while the entry is still being typed, then edited back into the field.
+    headless::whenScriptEmpty([] {
+        fieldSeen = headless::textAt(2, 10, 8);
+        cursorSeen = screen().cursorColumn;
+        headless::whenScriptEmpty(nullptr);
+        headless::typeWhenIdle(std::string(9, '\b') + "Z\r");
+    });
+    EXPECT_EQ(readLine("", 14), "abcZ");
+    EXPECT_EQ(fieldSeen, "abcde   ");
+    EXPECT_EQ(cursorSeen, 15);
+    EXPECT_EQ(headless::textAt(2, 10, 8), "abcZ    ");
+}

@@ -50,6 +50,8 @@ constexpr StatusText CONTINUE_LINE[] = {
 };
 
 constexpr int ENTRY_COLUMN = 52;
+// The message line ends here; a longer entry is kept but not drawn over the bank and the frame.
+constexpr int ENTRY_LAST_COLUMN = 57;
 constexpr int ENTRY_COLOUR = 13;
 constexpr int BET_COLUMN = 19;
 constexpr int BET_COLOUR = 10;
@@ -114,7 +116,7 @@ void takeBet() {
         writeStatusTexts(BET_PROMPT);
         locate(STATUS_ROW, ENTRY_COLUMN);
         setColor(ENTRY_COLOUR);
-        const std::string betEntry = readLine("");
+        const std::string betEntry = readLine("", ENTRY_LAST_COLUMN);
         if (upperCase(betEntry) == "QUIT") {
             // A bank that never grew past the start is not worth a place in the top ten.
             confirmQuit(gameState.bank < 101 ? "NO" : "");

@@ -45,6 +45,9 @@ constexpr PlacedText NAME_SCREEN[] = {
 
 // Shown after a name that does not fit: the longer line also wipes what was echoed past the
 // closing bracket.
+// A name is echoed as far as the refusal line wipes, so that one too long is seen leaving its
+// brackets and still never reaches the panel's border.
+constexpr int NAME_LAST_COLUMN = 56;
 constexpr PlacedText NAME_TOO_LONG[] = {
     // row column fg bg text
     {14, 29, 0, 7, " NOW: [              ]      "},
@@ -78,6 +81,8 @@ constexpr PlacedText ENTER_AMOUNT[] = {
     // row column fg bg text
     {18, 33, 4, 7, "ENTER AMOUNT:"},
 };
+// The amount's field ends inside the panel's right border, where its wipe ends.
+constexpr int AMOUNT_LAST_COLUMN = 60;
 constexpr PlacedText AMOUNT_WIPE[] = {
     // row column fg bg text
     {18, 50, 0, 7, "           "},
@@ -90,7 +95,7 @@ std::string askName() {
     for (;;) {
         locate(14, 36);
         setColor(4, 7);
-        std::string name = upperCase(readLine(""));
+        std::string name = upperCase(readLine("", NAME_LAST_COLUMN));
         if (name.size() <= LONGEST_NAME) return name;
         printTexts(NAME_TOO_LONG);
         playAlertCue();
@@ -125,7 +130,7 @@ float askAmount() {
     for (;;) {
         locate(18, 49);
         setColor(0, 7);
-        double amount = digitValue(filterChars(readLine("$ "), "0123456789"));
+        double amount = digitValue(filterChars(readLine("$ ", AMOUNT_LAST_COLUMN), "0123456789"));
         if (amount >= LOWEST_GOAL && amount <= HIGHEST_GOAL) return static_cast<float>(amount);
         playAlertCue();
         printTexts(AMOUNT_WIPE);
