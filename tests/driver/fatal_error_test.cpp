@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -297,32 +293,6 @@ TEST_F(FileFailureTest, EachFailureEndsInTheReportWithItsNumberAndChangesNoFile)
 
 namespace {
 
-// Puts `kind` in the place of file `name`: a FIFO, a link to /dev/zero, a 100 MB file, a folder
-// or a socket.
-void putInPlace(const std::string& kind, const std::string& name) {
-    fs::remove(name);
-    if (kind == "a FIFO") {
-        ASSERT_EQ(mkfifo(name.c_str(), 0644), 0);
-    } else if (kind == "a link to /dev/zero") {
-        fs::create_symlink("/dev/zero", name);
-    } else if (kind == "a 100 MB file") {
-        // Sparse, so that it costs no disk: one endless line of zero bytes.
-        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(ftruncate(fd, 100 * 1000 * 1000), 0);
-        close(fd);
-    } else if (kind == "a folder") {
-        fs::create_directory(name);
-    } else if (kind == "a socket") {
-        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
-        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        close(fd);
-    }
-}
-
 // A failure of the library thrown from inside the game, where it waits for a key.
 std::function<void()> throwFromInside;
 
@@ -354,7 +324,7 @@ TEST_F(FileFailureTest, WhatIsNoFileOfTheGameEndsInTheReportAndIsLeftAlone) {
                                 [&] {
                                     copyShippedData();
                                     writeFile("NAME.DAT", "\"ANN\"\r\n");
-                                    putInPlace(kind, name);
+                                    ASSERT_TRUE(file_trouble::putInPlace(kind, name));
                                 },
                                 place.keys, errorNumber, place.screenUnder};
             const std::string code = std::to_string(errorNumber);

@@ -5,12 +5,15 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -129,6 +132,34 @@ inline void fillTheDisk() {
     while (::write(fd, "x", 1) > 0) {
     }
     close(fd);
+}
+
+// Puts `kind` in the place of file `name`: "a FIFO", "a link to /dev/zero", "a 100 MB file" (one
+// endless line of zero bytes, sparse so that it costs no disk), "a folder" or "a socket".
+inline bool putInPlace(const std::string& kind, const std::string& name) {
+    std::filesystem::remove(name);
+    if (kind == "a FIFO") return mkfifo(name.c_str(), 0644) == 0;
+    if (kind == "a link to /dev/zero") {
+        std::filesystem::create_symlink("/dev/zero", name);
+        return true;
+    }
+    if (kind == "a 100 MB file") {
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        bool made = fd >= 0 && ftruncate(fd, 100 * 1000 * 1000) == 0;
+        if (fd >= 0) close(fd);
+        return made;
+    }
+    if (kind == "a folder") return std::filesystem::create_directory(name);
+    if (kind == "a socket") {
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
+        bool made = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(fd);
+        return made;
+    }
+    return false;
 }
 
 }  // namespace file_trouble

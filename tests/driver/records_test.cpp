@@ -2,8 +2,10 @@
 // of the failures, and that a write is all or nothing.
 #include "driver/records.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -191,6 +193,33 @@ TEST_F(RecordsTest, FailuresCarryTheirFixedNumbers) {
     EXPECT_EQ(errorOf([] { readRecordFile("TOPSCORE.DAT"); }), PATH_FILE_ACCESS_ERROR);
     // A device cannot be replaced by a file.
     EXPECT_EQ(errorOf([] { writeRecordFile("/dev/null", {"1"}); }), PATH_FILE_ACCESS_ERROR);
+}
+
+TEST_F(RecordsTest, AWriteNeverOpensWhatIsNoPlainFile) {
+    for (const char* kind : {"a FIFO", "a link to /dev/zero", "a folder", "a socket"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(file_trouble::putInPlace(kind, "NAME.DAT"));
+        const auto before = fs::symlink_status("NAME.DAT").type();
+        // A FIFO with a reader at its other end would let an opening for writing succeed.
+        const int reader = before == fs::file_type::fifo
+                               ? open("NAME.DAT", O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                               : -1;
+        // Not even opened to be looked at (the device a link leads to is shared, so not watched).
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        if (before != fs::file_type::symlink) {
+            ASSERT_GE(inotify_add_watch(watch, "NAME.DAT", IN_OPEN), 0);
+        }
+        EXPECT_EQ(errorOf([] { writeRecordFile("NAME.DAT", {textField("ANN")}); }),
+                  PATH_FILE_ACCESS_ERROR);
+        char events[4096];
+        EXPECT_LE(read(watch, events, sizeof events), 0);
+        close(watch);
+        if (reader >= 0) close(reader);
+        EXPECT_EQ(fs::symlink_status("NAME.DAT").type(), before);
+        EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"NAME.DAT"});
+        fs::remove("NAME.DAT");
+    }
 }
 
 TEST_F(RecordsTest, ALineLongerThanAStringCanHoldIsOutOfStringSpace) {
