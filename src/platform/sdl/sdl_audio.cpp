@@ -1,6 +1,7 @@
 // The speaker of the SDL host: the schedule of sounds on the game clock, played as a square
 // wave by the audio callback. The game never waits for the audio: without a device the schedule
-// simply passes by as time goes on.
+// simply passes by as time goes on. After a second of silence the device is closed, so that its
+// thread does not wake a hundred times a second for nothing, and the next sound opens it again.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,16 +10,14 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/sample_clock.h"
 #include "platform/speaker.h"
 #include "sdl_parts.h"
 
 namespace {
 
-struct Sound {
-    double start;
-    double end;
-    double pitch;  // Hz, as the speaker's timer really divides it
-};
+// Pitches in Hz, as the speaker's timer really divides them.
+using Sound = ScheduledSound;
 
 // A fifth of full scale: loud enough to hear, soft enough for a square wave.
 constexpr float VOLUME = 0.2f;
@@ -29,21 +28,21 @@ constexpr int WANTED_SAMPLES = 512;
 // Sounds long over are forgotten whether or not anything played them.
 constexpr double KEEP_SECONDS = 1.0;
 constexpr std::size_t LONGEST_SCHEDULE = 4096;
+// Silence after which the device closes.
+constexpr double CLOSE_AFTER_SECONDS = 1.0;
 
 struct Audio {
+    bool available = false;  // the audio subsystem started and a device opened once
     SDL_AudioDeviceID device = 0;
+    double silentFrom = 0;  // the game time at which the last sound scheduled ends
     double rate = WANTED_RATE;
-    // The callback renders the game clock this far behind, so that a sound queued just after
-    // one callback is still whole in the next.
-    double delay = 0;
-    double resyncLimit = 0;
 
     std::mutex mutex;  // guards `schedule`, which the game adds to and the callback reads
     std::deque<Sound> schedule;
 
     // The callback's own state.
-    double sampleTime = NAN;  // game time of the next sample
-    double phase = 0;         // of the square wave, 0 to 1, kept across notes
+    SampleClock clock;
+    double phase = 0;  // of the square wave, 0 to 1, kept across notes
     double gain = 0;
     double pitch = 0;
     std::vector<Sound> due;
@@ -71,34 +70,30 @@ double smoothStep(double t, double step) {
     return 0.0;
 }
 
+bool audible(const Sound& sound) {
+    return sound.pitch * 2 < audio.rate;
+}
+
 void SDLCALL render(void*, Uint8* stream, int length) {
     auto* out = reinterpret_cast<float*>(stream);
     const int count = length / static_cast<int>(sizeof(float));
     const double dt = 1.0 / audio.rate;
 
-    // Follow the game clock: continue sample by sample, nudged gently towards it, and jump
-    // only when far off (after the device stalled, for example).
-    const double target = hostNow() - audio.delay;
-    if (std::isnan(audio.sampleTime) || std::fabs(audio.sampleTime - target) > audio.resyncLimit)
-        audio.sampleTime = target;
-    else
-        audio.sampleTime += (target - audio.sampleTime) * 0.05;
-
-    const double first = audio.sampleTime;
-    const double last = first + count * dt;
     audio.due.clear();
-    {
-        std::lock_guard<std::mutex> hold(audio.mutex);
-        forgetOldSounds(first - KEEP_SECONDS);
-        for (const Sound& sound : audio.schedule) {
-            if (sound.start >= last) break;
-            if (sound.end > first) audio.due.push_back(sound);
-        }
+    std::unique_lock<std::mutex> hold(audio.mutex);
+    const double first =
+        audio.clock.startBuffer(hostNow(), audio.gain > 0, audio.schedule, audio.rate / 2);
+    const double last = first + count * dt;
+    forgetOldSounds(first - KEEP_SECONDS);
+    for (const Sound& sound : audio.schedule) {
+        if (sound.start >= last) break;
+        if (sound.end > first && !audio.clock.over(sound)) audio.due.push_back(sound);
     }
+    hold.unlock();
+    audio.clock.finishBuffer(last);
 
     if (audio.due.empty() && audio.gain == 0) {
         std::fill(out, out + count, 0.0f);
-        audio.sampleTime = last;
         return;
     }
     const double rampStep = dt / RAMP_SECONDS;
@@ -108,7 +103,7 @@ void SDLCALL render(void*, Uint8* stream, int length) {
         while (next < audio.due.size() && audio.due[next].end <= t) ++next;
         bool sounding = next < audio.due.size() && audio.due[next].start <= t;
         // Pitches the output cannot carry are left silent.
-        if (sounding && audio.due[next].pitch * 2 >= audio.rate) sounding = false;
+        if (sounding && !audible(audio.due[next])) sounding = false;
         if (sounding) audio.pitch = audio.due[next].pitch;
         audio.gain =
             sounding ? std::min(1.0, audio.gain + rampStep) : std::max(0.0, audio.gain - rampStep);
@@ -124,16 +119,9 @@ void SDLCALL render(void*, Uint8* stream, int length) {
         }
         out[i] = sample;
     }
-    audio.sampleTime = last;
 }
 
-}  // namespace
-
-void audioOpen() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "MARLOVINTA: no sound (%s); the game plays silent\n", SDL_GetError());
-        return;
-    }
+bool openDevice() {
     SDL_AudioSpec want{};
     want.freq = WANTED_RATE;
     want.format = AUDIO_F32SYS;
@@ -144,28 +132,64 @@ void audioOpen() {
     audio.device =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (audio.device == 0) {
+    if (audio.device == 0) return false;
+    audio.rate = have.freq;
+    audio.clock = SampleClock(static_cast<double>(have.samples) / have.freq);
+    audio.gain = 0;
+    return true;
+}
+
+void closeDevice() {
+    SDL_CloseAudioDevice(audio.device);
+    audio.device = 0;
+}
+
+}  // namespace
+
+void audioOpen() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "MARLOVINTA: no sound (%s); the game plays silent\n", SDL_GetError());
+        return;
+    }
+    // Opened once to know that there is sound at all; the first second of silence closes it.
+    if (!openDevice()) {
         std::fprintf(stderr, "MARLOVINTA: no sound (%s); the game plays silent\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    audio.rate = have.freq;
-    const double period = static_cast<double>(have.samples) / have.freq;
-    audio.delay = 2 * period;
-    audio.resyncLimit = 4 * period + 0.02;
+    audio.available = true;
+    audio.silentFrom = hostNow();
     SDL_PauseAudioDevice(audio.device, 0);
 }
 
 void audioClose() {
-    if (audio.device == 0) return;
-    SDL_CloseAudioDevice(audio.device);
+    if (!audio.available) return;
+    if (audio.device != 0) closeDevice();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audio.device = 0;
+    audio.available = false;
 }
 
 void audioSchedule(double start, double end, int frequency) {
+    if (!audio.available) return;
     const double pitch = speakerPitch(frequency);
+    {
+        std::lock_guard<std::mutex> hold(audio.mutex);
+        forgetOldSounds(hostNow() - KEEP_SECONDS);
+        audio.schedule.push_back({start, end, pitch});
+    }
+    audio.silentFrom = std::max(audio.silentFrom, end);
+    if (audio.device != 0) return;
+    if (!openDevice()) {
+        // The device went away: the game plays on silent.
+        audio.available = false;
+        return;
+    }
+    SDL_PauseAudioDevice(audio.device, 0);
+}
+
+void audioRest(double now) {
+    if (audio.device == 0 || now < audio.silentFrom + CLOSE_AFTER_SECONDS) return;
+    closeDevice();
     std::lock_guard<std::mutex> hold(audio.mutex);
-    forgetOldSounds(hostNow() - KEEP_SECONDS);
-    audio.schedule.push_back({start, end, pitch});
+    audio.schedule.clear();
 }

@@ -158,6 +158,7 @@ void hostHoldFinalScreen() {
         if (windowClosed) return;
         presentIfDue(NO_DEADLINE);
         double now = hostNow();
+        audioRest(now);
         sleepUntil(std::min(nextPresentTime(now), now + 0.5));
     }
 }
@@ -178,6 +179,7 @@ void hostIdle() {
     presentIfDue(NO_DEADLINE);
     if (!typeAheadEmpty()) return;
     double now = hostNow();
+    audioRest(now);
     if (lastIdleEnd < 0 || now - lastIdleEnd > BACK_TO_BACK_SECONDS) idlePollsSince = now;
     double sleep =
         now - idlePollsSince >= SETTLED_WAIT_SECONDS ? SETTLED_SLEEP_SECONDS : videoFrameSeconds();

@@ -40,4 +40,7 @@ bool textTyped(const char* utf8);
 // Opens the audio device; without one the game stays silent and runs on unchanged.
 void audioOpen();
 void audioClose();
+// Schedules a sound, opening the device again if it was closed.
 void audioSchedule(double start, double end, int frequency);
+// The game is waiting: after a second of silence the device closes until the next sound.
+void audioRest(double now);
