@@ -33,7 +33,9 @@ constexpr double EGA_FRAME_SECONDS = 1.0 / 60.0;
 constexpr int CURSOR_FRAMES = 16;
 constexpr int BLINK_FRAMES = 32;
 // The estimate of a present's cost is the longest recent one, slowly forgotten.
-constexpr double COST_MEMORY = 0.97;
+// Whole presents (after a resize, or a new screen) cost many times a partial one, and must not
+// make the many small ones of an animation look dear for long.
+constexpr double COST_MEMORY = 0.8;
 
 struct Shown {
     uint64_t revision = 0;
