@@ -1,6 +1,8 @@
 // The screen model and its text-mode picture.
 #include "platform/screen_model.h"
 
+#include <cstring>
+
 #include "platform/font.h"
 
 namespace {
@@ -10,6 +12,21 @@ constexpr int TEXT_CELL_HEIGHT = 14;
 // The EGA text cursor: two pixel rows near the bottom of the cell.
 constexpr int CURSOR_FIRST_ROW = 11;
 constexpr int CURSOR_LAST_ROW = 12;
+
+// For each row of a glyph, its eight pixels as byte masks (0xFF where the glyph is set), so that
+// a cell's row is drawn in one 64-bit step whatever the byte order.
+struct RowMasks {
+    std::array<uint64_t, 256> masks{};
+    RowMasks() {
+        for (int bits = 0; bits < 256; ++bits) {
+            uint8_t bytes[8];
+            for (int x = 0; x < 8; ++x) bytes[x] = (bits & (0x80 >> x)) ? 0xFF : 0x00;
+            std::memcpy(&masks[bits], bytes, sizeof bytes);
+        }
+    }
+};
+const RowMasks ROW_MASKS;
+constexpr uint64_t EVERY_BYTE = 0x0101010101010101ull;
 }  // namespace
 
 ScreenModel& screen() {
@@ -29,10 +46,12 @@ void renderTextMode(const ScreenModel& model, bool blinkOn, bool cursorOn,
             uint8_t foreground = cell.attribute & 0x0F;
             uint8_t background = (cell.attribute >> 4) & 0x07;
             bool hidden = (cell.attribute & 0x80) && !blinkOn;
+            const uint64_t ink = foreground * EVERY_BYTE, paper = background * EVERY_BYTE;
             for (int y = 0; y < TEXT_CELL_HEIGHT; ++y) {
-                uint8_t bits = hidden ? 0 : glyph[y];
-                uint8_t* out = &frame[(row * TEXT_CELL_HEIGHT + y) * SCREEN_WIDTH + column * 8];
-                for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) ? foreground : background;
+                const uint64_t mask = ROW_MASKS.masks[hidden ? 0 : glyph[y]];
+                const uint64_t pixels = (ink & mask) | (paper & ~mask);
+                std::memcpy(&frame[(row * TEXT_CELL_HEIGHT + y) * SCREEN_WIDTH + column * 8],
+                            &pixels, sizeof pixels);
             }
         }
     }

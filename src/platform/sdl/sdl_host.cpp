@@ -23,9 +23,6 @@ const Clock::time_point START_TIME = Clock::now();
 
 // The last stretch of a wait is spun, since sleeping overshoots by a fraction of a millisecond.
 constexpr double SPIN_SECONDS = 0.0003;
-// A wait too short for a present still presents once the picture is this old.
-constexpr double STALE_SECONDS = 0.1;
-constexpr double NO_DEADLINE = std::numeric_limits<double>::infinity();
 // Presents are spaced a little under a display frame apart: each wake comes a little late, and
 // with a whole frame's spacing the lateness would add up until an animation step lasting one
 // frame had no time left for its present and went unseen.
@@ -91,14 +88,14 @@ double presentSpacing() {
     return videoFrameSeconds() * PRESENT_SPACING_FRAMES;
 }
 
-// Presents if the picture is out of date and the display is ready for another frame. A wait
-// with `timeLeft` seconds to go leaves a present out that would overrun it.
-void presentIfDue(double timeLeft) {
+// Presents if the picture is out of date and the display is ready for another frame, however
+// little time the wait it is called from has left: a present of what changed costs a fraction of
+// a millisecond, and the pace makes up for a wait it makes late, so every animation step that
+// lasts a frame is shown.
+void presentIfDue() {
     double now = hostNow();
     if (!videoStale(now)) return;
-    double since = now - videoLastPresent();
-    if (since < presentSpacing()) return;
-    if (timeLeft < videoPresentCost() + SPIN_SECONDS && since < STALE_SECONDS) return;
+    if (now - videoLastPresent() < presentSpacing()) return;
     videoPresent(now);
 }
 
@@ -138,7 +135,7 @@ void hostStart() {
     audioOpen();
     started = true;
     SDL_StartTextInput();
-    presentIfDue(NO_DEADLINE);
+    presentIfDue();
 }
 
 void hostStop() {
@@ -156,7 +153,7 @@ void hostHoldFinalScreen() {
     for (;;) {
         if (takeEvents()) return;
         if (windowClosed) return;
-        presentIfDue(NO_DEADLINE);
+        presentIfDue();
         double now = hostNow();
         audioRest(now);
         sleepUntil(std::min(nextPresentTime(now), now + 0.5));
@@ -170,13 +167,13 @@ void hostPresent() {
 void hostPumpInput() {
     if (!started) return;
     takeEventsOrEnd();
-    presentIfDue(NO_DEADLINE);
+    presentIfDue();
 }
 
 void hostIdle() {
     if (!started) return;
     takeEventsOrEnd();
-    presentIfDue(NO_DEADLINE);
+    presentIfDue();
     if (!typeAheadEmpty()) return;
     double now = hostNow();
     audioRest(now);
@@ -201,10 +198,10 @@ void hostWaitUntil(double when) {
         takeEventsOrEnd();
         double left = when - hostNow();
         if (left <= 0) return;
-        presentIfDue(left);
+        presentIfDue();
         double now = hostNow();
         if (when - now <= SPIN_SECONDS) break;
-        // A present that this wait has no time for waits for the next one.
+        // Wake for the next present the display has room for, or the wait's end.
         double wake = nextPresentTime(now);
         if (wake <= now) wake = when;
         sleepUntil(std::min(when - SPIN_SECONDS, wake));

@@ -27,8 +27,6 @@ void videoPresent(double now);
 double videoLastPresent();
 // What draws the picture: "window-surface", or the name of the SDL renderer.
 const char* videoDrawingName();
-// A typical time a present takes, so that short waits can leave it out.
-double videoPresentCost();
 double videoFrameSeconds();
 
 // A key went down: keys for the game go to the type-ahead buffer; Alt+Enter and F11 toggle

@@ -32,10 +32,6 @@ constexpr int LARGEST_PRESCALE = PictureScaler::LARGEST_PRESCALE;
 constexpr double EGA_FRAME_SECONDS = 1.0 / 60.0;
 constexpr int CURSOR_FRAMES = 16;
 constexpr int BLINK_FRAMES = 32;
-// The estimate of a present's cost is the longest recent one, slowly forgotten.
-// Whole presents (after a resize, or a new screen) cost many times a partial one, and must not
-// make the many small ones of an animation look dear for long.
-constexpr double COST_MEMORY = 0.8;
 
 struct Shown {
     uint64_t revision = 0;
@@ -66,7 +62,6 @@ struct Video {
     bool fullscreen = false;
     double frameSeconds = 1.0 / 60.0;
     double lastPresent = -1;
-    double presentCost = 0.002;
     Shown shown;
     Frame textFrame{};
 };
@@ -416,11 +411,7 @@ void videoPresent(double now) {
     else
         presentToSurface(*frame);
     video.shown = want;
-
     video.lastPresent = now;
-    // Counted from the caller's reading of the clock: what its wait loses by presenting.
-    double cost = hostNow() - now;
-    video.presentCost = std::max(cost, video.presentCost * COST_MEMORY);
 }
 
 const char* videoDrawingName() {
@@ -431,9 +422,6 @@ const char* videoDrawingName() {
 
 double videoLastPresent() {
     return video.lastPresent;
-}
-double videoPresentCost() {
-    return video.presentCost;
 }
 double videoFrameSeconds() {
     return video.frameSeconds;
