@@ -11,8 +11,6 @@
 
 #include "platform/screen_model.h"
 
-using Frame = std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>;
-
 // A rectangle of pixels: of the frame, or of the picture.
 struct PixelRect {
     int x = 0;

@@ -37,36 +37,55 @@ void resetScreenModel() {
     theScreen = ScreenModel{};
 }
 
-void renderTextMode(const ScreenModel& model, bool blinkOn, bool cursorOn,
-                    std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>& frame) {
-    for (int row = 0; row < TEXT_ROWS; ++row) {
-        for (int column = 0; column < TEXT_COLUMNS; ++column) {
-            const TextCell& cell = model.cells[row * TEXT_COLUMNS + column];
-            const uint8_t* glyph = glyph8x14(cell.code);
-            uint8_t foreground = cell.attribute & 0x0F;
-            uint8_t background = (cell.attribute >> 4) & 0x07;
-            bool hidden = (cell.attribute & 0x80) && !blinkOn;
-            const uint64_t ink = foreground * EVERY_BYTE, paper = background * EVERY_BYTE;
-            for (int y = 0; y < TEXT_CELL_HEIGHT; ++y) {
-                const uint64_t mask = ROW_MASKS.masks[hidden ? 0 : glyph[y]];
-                const uint64_t pixels = (ink & mask) | (paper & ~mask);
-                std::memcpy(&frame[(row * TEXT_CELL_HEIGHT + y) * SCREEN_WIDTH + column * 8],
-                            &pixels, sizeof pixels);
-            }
-        }
+namespace {
+
+void drawCell(const ScreenModel& model, int index, bool blinkOn, Frame& frame) {
+    const TextCell& cell = model.cells[index];
+    const int row = index / TEXT_COLUMNS, column = index % TEXT_COLUMNS;
+    const uint8_t* glyph = glyph8x14(cell.code);
+    const uint8_t foreground = cell.attribute & 0x0F;
+    const uint8_t background = (cell.attribute >> 4) & 0x07;
+    const bool hidden = (cell.attribute & 0x80) && !blinkOn;
+    const uint64_t ink = foreground * EVERY_BYTE, paper = background * EVERY_BYTE;
+    for (int y = 0; y < TEXT_CELL_HEIGHT; ++y) {
+        const uint64_t mask = ROW_MASKS.masks[hidden ? 0 : glyph[y]];
+        const uint64_t pixels = (ink & mask) | (paper & ~mask);
+        std::memcpy(&frame[(row * TEXT_CELL_HEIGHT + y) * SCREEN_WIDTH + column * 8], &pixels,
+                    sizeof pixels);
     }
-    bool cursorInGrid = model.cursorRow >= 1 && model.cursorRow <= TEXT_ROWS &&
+}
+
+// The cell under the cursor, or -1 when the cursor is outside the grid.
+int cursorCell(const ScreenModel& model) {
+    const bool inGrid = model.cursorRow >= 1 && model.cursorRow <= TEXT_ROWS &&
                         model.cursorColumn >= 1 && model.cursorColumn <= TEXT_COLUMNS;
-    if (cursorOn && model.cursorVisible && cursorInGrid) {
-        const TextCell& cell =
-            model.cells[(model.cursorRow - 1) * TEXT_COLUMNS + (model.cursorColumn - 1)];
-        uint8_t foreground = cell.attribute & 0x0F;
-        for (int y = CURSOR_FIRST_ROW; y <= CURSOR_LAST_ROW; ++y) {
-            uint8_t* out = &frame[((model.cursorRow - 1) * TEXT_CELL_HEIGHT + y) * SCREEN_WIDTH +
-                                  (model.cursorColumn - 1) * 8];
-            for (int x = 0; x < 8; ++x) out[x] = foreground;
-        }
+    return inGrid ? (model.cursorRow - 1) * TEXT_COLUMNS + (model.cursorColumn - 1) : -1;
+}
+
+void drawCursor(const ScreenModel& model, bool cursorOn, Frame& frame) {
+    const int index = cursorCell(model);
+    if (!cursorOn || !model.cursorVisible || index < 0) return;
+    const uint8_t foreground = model.cells[index].attribute & 0x0F;
+    for (int y = CURSOR_FIRST_ROW; y <= CURSOR_LAST_ROW; ++y) {
+        uint8_t* out = &frame[((model.cursorRow - 1) * TEXT_CELL_HEIGHT + y) * SCREEN_WIDTH +
+                              (model.cursorColumn - 1) * 8];
+        for (int x = 0; x < 8; ++x) out[x] = foreground;
     }
+}
+
+}  // namespace
+
+void renderTextMode(const ScreenModel& model, bool blinkOn, bool cursorOn, Frame& frame) {
+    for (int index = 0; index < TEXT_COLUMNS * TEXT_ROWS; ++index)
+        drawCell(model, index, blinkOn, frame);
+    drawCursor(model, cursorOn, frame);
+}
+
+void renderTextPhases(const ScreenModel& model, bool blinkOn, bool cursorOn, Frame& frame) {
+    for (int index = 0; index < TEXT_COLUMNS * TEXT_ROWS; ++index)
+        if (model.cells[index].attribute & 0x80) drawCell(model, index, blinkOn, frame);
+    if (cursorCell(model) >= 0) drawCell(model, cursorCell(model), blinkOn, frame);
+    drawCursor(model, cursorOn, frame);
 }
 
 const std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>& displayedFrame(bool blinkOn,

@@ -12,6 +12,9 @@ constexpr int SCREEN_HEIGHT = 350;
 constexpr int TEXT_COLUMNS = 80;
 constexpr int TEXT_ROWS = 25;
 
+// A picture of the screen: one EGA colour number per pixel.
+using Frame = std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>;
+
 // A text-mode cell: the character code and the EGA attribute (bits 0-3 foreground, 4-6
 // background, 7 blink).
 struct TextCell {
@@ -50,6 +53,10 @@ constexpr std::array<uint32_t, 16> EGA_PALETTE = {
 // `cursorOn` the phase of the text cursor.
 void renderTextMode(const ScreenModel& model, bool blinkOn, bool cursorOn,
                     std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>& frame);
+// Draws again into a frame that renderTextMode drew from these very cells only what the phases
+// change: the blinking cells and the cell under the cursor.
+void renderTextPhases(const ScreenModel& model, bool blinkOn, bool cursorOn,
+                      std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>& frame);
 
 // The frame the monitor shows: the pixels in graphics mode, the rendered cells in text mode.
 const std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>& displayedFrame(bool blinkOn = true,

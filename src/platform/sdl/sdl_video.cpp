@@ -64,6 +64,9 @@ struct Video {
     double lastPresent = -1;
     Shown shown;
     Frame textFrame{};
+    uint64_t textRevision = UINT64_MAX;  // the screen's revision that textFrame was drawn from
+    uint64_t blinkingRevision = UINT64_MAX;
+    bool anyBlinking = false;
 };
 
 Video video;
@@ -82,10 +85,14 @@ bool blinkPhase(double now) {
     return egaFrame(now) % BLINK_FRAMES < BLINK_FRAMES / 2;
 }
 
+// Asked at every wait; the cells are looked at again only when the screen changed.
 bool anyBlinkingCell(const ScreenModel& model) {
-    for (const TextCell& cell : model.cells)
-        if (cell.attribute & 0x80) return true;
-    return false;
+    if (video.blinkingRevision != model.revision) {
+        video.blinkingRevision = model.revision;
+        video.anyBlinking = std::any_of(model.cells.begin(), model.cells.end(),
+                                        [](const TextCell& cell) { return cell.attribute & 0x80; });
+    }
+    return video.anyBlinking;
 }
 
 bool cursorShown(const ScreenModel& model) {
@@ -403,7 +410,12 @@ void videoPresent(double now) {
     const ScreenModel& model = screen();
     const Frame* frame = &model.pixels;
     if (model.mode == ScreenMode::TEXT_80x25) {
-        renderTextMode(model, want.blinkOn, want.cursorOn, video.textFrame);
+        // A blink or the cursor's phase alone changes only their cells.
+        if (video.textRevision == model.revision)
+            renderTextPhases(model, want.blinkOn, want.cursorOn, video.textFrame);
+        else
+            renderTextMode(model, want.blinkOn, want.cursorOn, video.textFrame);
+        video.textRevision = model.revision;
         frame = &video.textFrame;
     }
     if (video.renderer)
