@@ -4,13 +4,13 @@
 
 #include <cerrno>
 #include <cfloat>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/float_text.h"
 
 namespace {
 
@@ -145,9 +145,7 @@ std::string readRecordText(const std::vector<RecordField>& fields, std::size_t i
 
 std::string numberField(float value) {
     if (value == 0) return "0";  // also for -0
-    char digits[64];
-    auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
-    return std::string(digits, result.ptr);
+    return shortestFixed(value);
 }
 
 std::string textField(std::string_view text) {

@@ -30,6 +30,11 @@ float timerSeconds() {
     return static_cast<float>(hundredths / 100.0);
 }
 
+double stoppedTimeOfDay(double stoppedAt, double now) {
+    double lastTick = std::floor(now * TICKS_PER_SECOND) / TICKS_PER_SECOND;
+    return stoppedAt + (now - lastTick);
+}
+
 void randomize(double seed) {
     uint64_t bits;
     std::memcpy(&bits, &seed, sizeof bits);

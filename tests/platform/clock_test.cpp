@@ -28,6 +28,17 @@ TEST_F(ClockTest, TimerMovesInWholeTicks) {
     EXPECT_EQ(readings.size(), 20u);
 }
 
+TEST_F(ClockTest, AStoppedClockReadsTheSameAtEveryTickUntilStartedAgain) {
+    headless::stopTimeOfDay(36000.5);
+    for (double at : {0.0, 0.02, 0.5 / TICKS_PER_SECOND, 7.0 / TICKS_PER_SECOND, 1234.567}) {
+        hostWaitUntil(at);
+        EXPECT_FLOAT_EQ(timerSeconds(), 36000.5f) << "at " << at;
+    }
+    headless::setTimeOfDay(100.0);
+    hostWaitUntil(headless::now() + 10.0);
+    EXPECT_NEAR(timerSeconds(), 110.0f, 0.06f);
+}
+
 TEST_F(ClockTest, RndStaysInUnitIntervalOnMultiplesOfTwoToMinus24) {
     setGeneratorState(0xFFFFFF);
     for (int i = 0; i < 100000; ++i) {

@@ -2,14 +2,24 @@
 // and checks the installed icon. Used by the end-to-end run under a virtual X display.
 //
 //   e2e_check compare --data DIR --keys KEYS --capture NOW.xwd [--previous BEFORE.xwd]
-//                     [--cards] [--name NAME] [--failures DIR]
+//                     [--cards] [--time-of-day SECONDS] [--save-files DIR] [--name NAME]
+//                     [--failures DIR]
+//     A capture is a window dump (XWD) or a binary PPM; a PPM of 640 x 350 is the picture
+//     itself (the canvas of the page), any other is sampled as a window. --time-of-day plays
+//     the headless game with the clock stopped at that reading, as the page's test does;
+//     --save-files DIR writes the headless game folder of the moment into DIR.
 //     Exit 0: the capture has settled and shows the moment; 1: it has settled and differs
 //     (the first differences are printed and both frames saved in DIR); 2: it has not settled
 //     yet (it differs from the previous capture); 3: bad arguments or an unreadable capture.
 //   e2e_check png FILE WIDTH HEIGHT
 //     Exit 0 when FILE is a whole PNG image of that size.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +27,7 @@
 #include "frame_sampling.h"
 #include "moment.h"
 #include "png_files.h"
+#include "ppm_image.h"
 #include "xwd_image.h"
 
 namespace {
@@ -35,7 +46,31 @@ struct CompareArguments {
     std::string name = "moment";
     std::string failures;
     bool cards = false;
+    double timeOfDay = -1;  // the stopped clock's reading, or -1 for the running clock
+    std::string saveFiles;
 };
+
+void saveFiles(const std::string& folder, const std::map<std::string, std::string>& files) {
+    for (const auto& [name, contents] : files) {
+        std::ofstream out(folder + "/" + name, std::ios::binary | std::ios::trunc);
+        out << contents;
+        if (!out) throw std::runtime_error("cannot write " + folder + "/" + name);
+    }
+}
+
+// A capture as the 640 x 350 picture it shows.
+RgbFrame readCapture(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw XwdError("cannot open " + path);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (!looksLikePpm(bytes)) return sampleFrame(readXwdFile(path));
+    const RgbImage image = parsePpm(bytes);
+    if (image.width != SCREEN_WIDTH || image.height != SCREEN_HEIGHT) return sampleFrame(image);
+    RgbFrame frame{};
+    std::copy(image.pixels.begin(), image.pixels.end(), frame.begin());
+    return frame;
+}
 
 std::string hex(uint32_t rgb) {
     char text[8];
@@ -54,15 +89,15 @@ void saveBoth(const CompareArguments& args, const RgbFrame& captured, const Colo
 
 int compare(const CompareArguments& args) {
     const std::vector<std::string> keys = parseKeys(args.keys);
-    const RgbFrame captured = sampleFrame(readXwdFile(args.capture));
+    const RgbFrame captured = readCapture(args.capture);
 
     HeadlessMoment moment;
     CardsRead read;
     if (args.cards) {
         read = readCards(coloursOf(captured));
-        moment = playToMoment(args.data, keys, read.ok ? &read.cards : nullptr);
+        moment = playToMoment(args.data, keys, read.ok ? &read.cards : nullptr, args.timeOfDay);
     } else {
-        moment = playToMoment(args.data, keys);
+        moment = playToMoment(args.data, keys, nullptr, args.timeOfDay);
     }
     if (!moment.waiting) {
         std::printf("%s: the headless game ended (exit code %d) instead of waiting for a key\n",
@@ -70,8 +105,10 @@ int compare(const CompareArguments& args) {
         return TROUBLE;
     }
 
+    if (!args.saveFiles.empty()) saveFiles(args.saveFiles, moment.files);
+
     if (!args.previous.empty()) {
-        const RgbFrame before = sampleFrame(readXwdFile(args.previous));
+        const RgbFrame before = readCapture(args.previous);
         if (!sameApartFromBlinking(before, captured, moment.phases)) return NOT_SETTLED;
     } else {
         return NOT_SETTLED;
@@ -124,7 +161,8 @@ int checkPng(const std::string& path, int width, int height) {
 int usage() {
     std::fprintf(stderr,
                  "usage: e2e_check compare --data DIR --keys KEYS --capture FILE [--previous "
-                 "FILE] [--cards] [--name NAME] [--failures DIR]\n"
+                 "FILE] [--cards] [--time-of-day SECONDS] [--save-files DIR] [--name NAME] "
+                 "[--failures DIR]\n"
                  "       e2e_check png FILE WIDTH HEIGHT\n");
     return TROUBLE;
 }
@@ -157,6 +195,10 @@ int run(const std::vector<std::string>& args) {
             compareArgs.name = value;
         else if (option == "--failures")
             compareArgs.failures = value;
+        else if (option == "--save-files")
+            compareArgs.saveFiles = value;
+        else if (option == "--time-of-day")
+            compareArgs.timeOfDay = std::stod(value);
         else
             return usage();
     }

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -51,6 +53,17 @@ private:
     fs::path previous_;
 };
 
+std::map<std::string, std::string> filesOfFolder(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in),
+                                                       std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
 }  // namespace
 
 std::vector<std::string> parseKeys(const std::string& text) {
@@ -92,11 +105,12 @@ std::vector<ColourFrame> currentPhases() {
 }
 
 HeadlessMoment playToMoment(const std::string& dataFolder, const std::vector<std::string>& keys,
-                            const std::array<ReadCard, 5>* cards) {
+                            const std::array<ReadCard, 5>* cards, double stoppedTimeOfDay) {
     const fs::path data = fs::absolute(dataFolder);
     ScratchFolder scratch(data);
     headless::reset();
     headless::setIdlePollLimit(IDLE_POLLS_BEFORE_WAITING);
+    if (stoppedTimeOfDay >= 0) headless::stopTimeOfDay(stoppedTimeOfDay);
     headless::typeWhenIdle(keys);
     HeadlessMoment moment;
     try {
@@ -111,6 +125,7 @@ HeadlessMoment playToMoment(const std::string& dataFolder, const std::vector<std
         }
     }
     moment.phases = currentPhases();
+    moment.files = filesOfFolder(fs::current_path());
     return moment;
 }
 

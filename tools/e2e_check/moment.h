@@ -2,6 +2,7 @@
 // the window, up to where it waits for the next key, and the comparison of a capture with it.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,17 @@ struct HeadlessMoment {
     bool waiting = false;  // the game waits for a key (false: it ended, with exitCode)
     int exitCode = 0;
     std::vector<ColourFrame> phases;  // the frames the monitor can show now (blink and cursor)
+    std::map<std::string, std::string> files;  // the game folder then: name and contents
 };
 
 // Plays the game from the start in a scratch copy of `dataFolder` with these keys and returns
 // what the screen shows once the keys are used up. With `cards` the five windows are first
-// redrawn with those cards (the real window dealt its own).
+// redrawn with those cards (the real window dealt its own). With `stoppedTimeOfDay` of 0 or
+// more the clock is stopped at that reading, so that the cards dealt are those of a real game
+// whose clock was stopped there too.
 HeadlessMoment playToMoment(const std::string& dataFolder, const std::vector<std::string>& keys,
-                            const std::array<ReadCard, 5>* cards = nullptr);
+                            const std::array<ReadCard, 5>* cards = nullptr,
+                            double stoppedTimeOfDay = -1);
 
 // The screen model now, in every phase of blinking and of the cursor.
 std::vector<ColourFrame> currentPhases();

@@ -32,6 +32,7 @@ constexpr int DEFAULT_IDLE_POLL_LIMIT = 20000;
 struct HeadlessMachine {
     double now = 0;
     double timeOfDayAtZero = 12 * 3600.0;
+    double stoppedAt = -1;  // the timer's reading while the clock is stopped
     std::deque<std::string> idleKeys;
     std::deque<TimedKeys> timedKeys;  // in order of time
     std::vector<headless::SoundRecord> sounds;
@@ -94,6 +95,7 @@ void hostWaitUntil(double when) {
 }
 
 double hostTimeOfDay() {
+    if (machine.stoppedAt >= 0) return stoppedTimeOfDay(machine.stoppedAt, machine.now);
     return std::fmod(machine.timeOfDayAtZero + machine.now, 86400.0);
 }
 
@@ -148,6 +150,11 @@ void whenScriptEmpty(void (*typeMore)()) {
 
 void setTimeOfDay(double secondsSinceMidnight) {
     machine.timeOfDayAtZero = secondsSinceMidnight - machine.now;
+    machine.stoppedAt = -1;
+}
+
+void stopTimeOfDay(double secondsSinceMidnight) {
+    machine.stoppedAt = secondsSinceMidnight;
 }
 
 double now() {

@@ -40,6 +40,9 @@ void whenScriptEmpty(void (*typeMore)());
 
 // The time of day at virtual time 0, in seconds since midnight.
 void setTimeOfDay(double secondsSinceMidnight);
+// Stops the clock: the timer reads `secondsSinceMidnight` from now on, as on a host whose time
+// of day a test holds still (setTimeOfDay starts it again).
+void stopTimeOfDay(double secondsSinceMidnight);
 double now();
 
 struct SoundRecord {

@@ -1,0 +1,125 @@
+// The web host: the game on a page. The game's loop runs as it does on Linux and its waits yield
+// to the browser (Asyncify unwinds and rewinds the loop around webSleep), so that the page keeps
+// drawing, taking keys and playing sound; a game waiting for a key sleeps until one comes.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/clock.h"
+#include "platform/error.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "web_parts.h"
+
+namespace {
+
+// Browser timers may fire a few milliseconds late; the last stretch of a wait is taken in short
+// yields to the browser instead, which return within a fraction of a millisecond.
+constexpr double YIELD_SECONDS = 0.004;
+constexpr double NO_DEADLINE = std::numeric_limits<double>::infinity();
+
+// A game that polls an empty keyboard over and over is waiting for a key. For the first moments
+// of such a wait the host looks again every frame, so that a loop that does other work between
+// its polls keeps its pace; then it sleeps longer, since a key still wakes it at once.
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr double BACK_TO_BACK_SECONDS = 0.05;
+constexpr double SETTLED_WAIT_SECONDS = 0.5;
+constexpr double SETTLED_SLEEP_SECONDS = 0.25;
+
+bool started = false;
+double startSeconds = 0;
+double idlePollsSince = 0;
+double lastIdleEnd = -1;
+
+// The page's monotonic clock, in seconds.
+EM_JS(double, webClockSeconds, (), { return performance.now() / 1000; });
+// Sleeps `seconds`, or until a key arrives (0: a bare yield to the browser).
+EM_ASYNC_JS(void, webSleep, (double seconds), { await Module.web.sleep(seconds); });
+// The local time of day in seconds since midnight; negative where the page stopped the clock
+// (timeOfDayStoppedAt gives the reading then).
+EM_JS(double, webTimeOfDay, (), { return Module.web.timeOfDay(); });
+EM_JS(double, webTimeOfDayStoppedAt, (), { return Module.web.timeOfDayStoppedAt(); });
+
+void presentIfStale() {
+    const double now = hostNow();
+    if (videoStale(now)) videoPresent(now);
+}
+
+// Sleeps until `until` at most; a key ends the sleep early.
+void sleepUntil(double until) {
+    const double left = until - hostNow();
+    if (left <= 0) return;
+    webSleep(left > YIELD_SECONDS ? left - YIELD_SECONDS / 2 : 0);
+}
+
+}  // namespace
+
+void hostStart() {
+    if (started) return;
+    startSeconds = webClockSeconds();
+    started = true;
+    presentIfStale();
+}
+
+void hostStop() {
+    started = false;
+}
+
+void hostHoldFinalScreen() {
+    if (!started) return;
+    clearTypeAhead();
+    while (typeAheadEmpty()) {
+        presentIfStale();
+        const double now = hostNow();
+        sleepUntil(std::min(videoNextBlink(now), now + SETTLED_SLEEP_SECONDS));
+    }
+}
+
+void hostPresent() {
+    if (started) presentIfStale();
+}
+
+void hostPumpInput() {
+    // Keys arrive through webKeyDown while the game sleeps; here only the picture is due.
+    if (started) presentIfStale();
+}
+
+void hostIdle() {
+    if (!started) return;
+    presentIfStale();
+    if (!typeAheadEmpty()) return;
+    const double now = hostNow();
+    if (lastIdleEnd < 0 || now - lastIdleEnd > BACK_TO_BACK_SECONDS) idlePollsSince = now;
+    const double sleep =
+        now - idlePollsSince >= SETTLED_WAIT_SECONDS ? SETTLED_SLEEP_SECONDS : FRAME_SECONDS;
+    sleepUntil(std::min(now + sleep, videoNextBlink(now)));
+    presentIfStale();
+    lastIdleEnd = hostNow();
+}
+
+double hostNow() {
+    return webClockSeconds() - startSeconds;
+}
+
+void hostWaitUntil(double when) {
+    for (;;) {
+        if (started) presentIfStale();
+        const double now = hostNow();
+        if (now >= when) return;
+        const double blink = started ? videoNextBlink(now) : NO_DEADLINE;
+        // A key does not end a pause: the game takes it from the type-ahead buffer afterwards.
+        sleepUntil(std::min(when, std::max(blink, now)));
+    }
+}
+
+double hostTimeOfDay() {
+    const double stoppedAt = webTimeOfDayStoppedAt();
+    if (stoppedAt >= 0) return stoppedTimeOfDay(stoppedAt, hostNow());
+    return webTimeOfDay();
+}
+
+void hostScheduleSound(double start, double end, int frequency) {
+    audioSchedule(start, end, frequency, hostNow());
+}

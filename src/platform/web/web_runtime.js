@@ -1,0 +1,221 @@
+// The browser side of the web host, run inside the game's module before the game starts: the
+// game folder in IndexedDB, the sleeps that the game's waits turn into, the canvas, the keys
+// and the sound. The page passes `canvas`, `timeOfDayStoppedAt`, `resetFiles`, `onEnded` and
+// `onStorageError` in the module's options.
+
+/* global Module, FS, IDBFS, HEAPU8, addRunDependency, removeRunDependency, stringToUTF8 */
+
+Module.web = (function () {
+    'use strict';
+    const FOLDER = '/game';
+    const SHIPPED = '/shipped';
+    // A fifth of full scale, and notes that start and stop over a millisecond, as on Linux.
+    const VOLUME = 0.2;
+    const RAMP_SECONDS = 0.001;
+    // Sounds are played this far behind the game clock, so that one scheduled to start now is
+    // still whole; the two clocks are matched again when they drift further apart than this.
+    const AUDIO_DELAY_SECONDS = 0.03;
+    const AUDIO_RESYNC_SECONDS = 0.05;
+    const MODIFIER_CONTROL = 1;
+    const MODIFIER_ALT = 2;
+    const MODIFIER_META = 4;
+
+    let running = false;
+    let wake = null;
+    const yields = new MessageChannel();
+    let yielded = null;
+    yields.port1.onmessage = function () {
+        const resolve = yielded;
+        yielded = null;
+        if (resolve) resolve();
+    };
+
+    // The game folder: every change goes to IndexedDB. A store in progress is never overlapped
+    // by another; changes made meanwhile are stored by one more right after it.
+    let storing = false;
+    let storeAgain = false;
+    let storedWaiters = [];
+    function store() {
+        if (storing) {
+            storeAgain = true;
+            return;
+        }
+        storing = true;
+        FS.syncfs(false, function (error) {
+            storing = false;
+            if (error && Module.onStorageError) Module.onStorageError(error);
+            if (storeAgain) {
+                storeAgain = false;
+                store();
+                return;
+            }
+            const waiters = storedWaiters;
+            storedWaiters = [];
+            waiters.forEach(function (resolve) { resolve(); });
+        });
+    }
+    function inFolder(path) {
+        return typeof path === 'string' && path.startsWith(FOLDER + '/');
+    }
+
+    // The file system's own hooks for this are only in its debugging build: the calls that the
+    // game's writes end in are wrapped instead.
+    const WRITE_ACCESS = 3;  // O_WRONLY | O_RDWR
+    function watch(name, changes) {
+        const original = FS[name];
+        FS[name] = function () {
+            const result = original.apply(this, arguments);
+            if (changes.apply(null, arguments)) store();
+            return result;
+        };
+    }
+    function filesIn(folder) {
+        return FS.readdir(folder).filter(function (name) {
+            return name !== '.' && name !== '..' && FS.isFile(FS.stat(folder + '/' + name).mode);
+        });
+    }
+    // After the stored folder is loaded: the shipped files where a file is missing (all of them
+    // at the first visit, or after "reset the files" emptied the folder).
+    function seedFolder() {
+        if (Module.resetFiles) {
+            filesIn(FOLDER).forEach(function (name) { FS.unlink(FOLDER + '/' + name); });
+        }
+        filesIn(SHIPPED).forEach(function (name) {
+            const path = FOLDER + '/' + name;
+            if (FS.analyzePath(path).exists) return;
+            FS.writeFile(path, FS.readFile(SHIPPED + '/' + name));
+        });
+    }
+    Module.preRun = Module.preRun || [];
+    Module.preRun.push(function () {
+        // A file closed after writing, renamed or deleted: whatever the game writes is stored.
+        watch('close', function (stream) {
+            return (stream.flags & WRITE_ACCESS) !== 0 && inFolder(stream.path);
+        });
+        watch('rename', function (from, to) { return inFolder(from) || inFolder(to); });
+        watch('unlink', inFolder);
+        FS.mkdir(FOLDER);
+        FS.mount(IDBFS, {}, FOLDER);
+        FS.chdir(FOLDER);
+        addRunDependency('game-folder');
+        FS.syncfs(true, function (error) {
+            if (error && Module.onStorageError) Module.onStorageError(error);
+            seedFolder();
+            removeRunDependency('game-folder');
+        });
+    });
+
+    // The picture.
+    const canvas = Module.canvas;
+    const context = canvas.getContext('2d', { alpha: false });
+    let picture = null;
+
+    // The sound, from the first key on (browsers allow audio only after the player acted).
+    let audio = null;
+    let audioOffset = 0;
+    function startAudio() {
+        if (audio) {
+            if (audio.state === 'suspended') audio.resume().catch(function () {});
+            return;
+        }
+        const AudioContext = window.AudioContext || window.webkitAudioContext;
+        if (!AudioContext) return;
+        try {
+            audio = new AudioContext();
+            audio.resume().catch(function () {});
+        } catch (error) {
+            audio = null;
+        }
+    }
+    function sound(start, end, pitch, now) {
+        if (!audio || audio.state !== 'running') return;
+        if (pitch * 2 >= audio.sampleRate) return;
+        const expected = now + audioOffset;
+        if (Math.abs(expected - (audio.currentTime + AUDIO_DELAY_SECONDS)) > AUDIO_RESYNC_SECONDS)
+            audioOffset = audio.currentTime + AUDIO_DELAY_SECONDS - now;
+        const from = Math.max(start + audioOffset, audio.currentTime);
+        const to = end + audioOffset;
+        if (to <= from) return;
+        const ramp = Math.min(RAMP_SECONDS, (to - from) / 2);
+        const oscillator = audio.createOscillator();
+        oscillator.type = 'square';
+        oscillator.frequency.value = pitch;
+        const gain = audio.createGain();
+        gain.gain.setValueAtTime(0, from);
+        gain.gain.linearRampToValueAtTime(VOLUME, from + ramp);
+        gain.gain.setValueAtTime(VOLUME, to - ramp);
+        gain.gain.linearRampToValueAtTime(0, to);
+        oscillator.connect(gain);
+        gain.connect(audio.destination);
+        oscillator.start(from);
+        oscillator.stop(to);
+        oscillator.onended = function () { gain.disconnect(); };
+    }
+
+    // Keys: the game's own answer decides which keys the browser keeps.
+    const keyName = { buffer: 0, size: 64 };
+    function keyDown(event) {
+        if (!running) return false;
+        startAudio();
+        if (!keyName.buffer) keyName.buffer = Module._malloc(keyName.size);
+        stringToUTF8(event.key, keyName.buffer, keyName.size);
+        const modifiers = (event.ctrlKey ? MODIFIER_CONTROL : 0) |
+            (event.altKey ? MODIFIER_ALT : 0) | (event.metaKey ? MODIFIER_META : 0);
+        const answer = Module._webKeyDown(keyName.buffer, modifiers);
+        if (answer === 1 || answer === 2) event.preventDefault();
+        if (answer === 2 && !event.repeat && Module.toggleFullscreen) Module.toggleFullscreen();
+        if (answer === 1 || answer === 3) wakeUp();
+        return answer !== 0;
+    }
+
+    function wakeUp() {
+        if (wake) wake();
+    }
+
+    return {
+        sleep: function (seconds) {
+            return new Promise(function (resolve) {
+                if (seconds <= 0) {
+                    yielded = resolve;
+                    yields.port2.postMessage(0);
+                    return;
+                }
+                const timer = setTimeout(done, seconds * 1000);
+                function done() {
+                    clearTimeout(timer);
+                    wake = null;
+                    resolve();
+                }
+                wake = done;
+            });
+        },
+        timeOfDay: function () {
+            const now = new Date();
+            return now.getHours() * 3600 + now.getMinutes() * 60 + Math.min(now.getSeconds(), 59) +
+                now.getMilliseconds() / 1000;
+        },
+        timeOfDayStoppedAt: function () {
+            const at = Module.timeOfDayStoppedAt;
+            return typeof at === 'number' && at >= 0 && at < 86400 ? at : -1;
+        },
+        putPicture: function (pixels, width, height) {
+            if (!picture || picture.width !== width || picture.height !== height)
+                picture = context.createImageData(width, height);
+            picture.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
+            context.putImageData(picture, 0, 0);
+        },
+        sound: sound,
+        keyDown: keyDown,
+        filesStored: function () {
+            if (!storing) return Promise.resolve();
+            return new Promise(function (resolve) { storedWaiters.push(resolve); });
+        },
+        started: function () { running = true; },
+        ended: function (code) {
+            running = false;
+            if (audio) audio.close().catch(function () {});
+            if (Module.onEnded) Module.onEnded(code);
+        },
+    };
+})();
+Module.preRun.push(function () { Module.web.started(); });
