@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "platform/display_phase.h"
 #include "platform/frame_convert.h"
 #include "platform/host.h"
 #include "platform/picture_scaler.h"
@@ -27,19 +29,6 @@ constexpr int ASPECT_HEIGHT = 480;
 // Room left on the desktop for the window's title bar; side frames are thin enough to ignore.
 constexpr int TITLE_BAR_HEIGHT = 40;
 constexpr int LARGEST_PRESCALE = PictureScaler::LARGEST_PRESCALE;
-// The EGA text mode refreshes at 60 Hz: the cursor blinks every 16 frames, blinking characters
-// every 32, each on for half of its period.
-constexpr double EGA_FRAME_SECONDS = 1.0 / 60.0;
-constexpr int CURSOR_FRAMES = 16;
-constexpr int BLINK_FRAMES = 32;
-
-struct Shown {
-    uint64_t revision = 0;
-    ScreenMode mode = ScreenMode::TEXT_80x25;
-    bool blinkOn = true;
-    bool cursorOn = true;
-    bool valid = false;
-};
 
 struct Video {
     SDL_Window* window = nullptr;
@@ -62,59 +51,15 @@ struct Video {
     bool fullscreen = false;
     double frameSeconds = 1.0 / 60.0;
     double lastPresent = -1;
-    Shown shown;
+    std::optional<DisplayPhase> shown;  // what the window shows
     Frame textFrame{};
     uint64_t textRevision = UINT64_MAX;  // the screen's revision that textFrame was drawn from
-    uint64_t blinkingRevision = UINT64_MAX;
-    bool anyBlinking = false;
 };
 
 Video video;
 
 bool drawing() {
     return video.renderer || video.surface;
-}
-
-int egaFrame(double now) {
-    return static_cast<int>(std::floor(now / EGA_FRAME_SECONDS));
-}
-bool cursorPhase(double now) {
-    return egaFrame(now) % CURSOR_FRAMES < CURSOR_FRAMES / 2;
-}
-bool blinkPhase(double now) {
-    return egaFrame(now) % BLINK_FRAMES < BLINK_FRAMES / 2;
-}
-
-// Asked at every wait; the cells are looked at again only when the screen changed.
-bool anyBlinkingCell(const ScreenModel& model) {
-    if (video.blinkingRevision != model.revision) {
-        video.blinkingRevision = model.revision;
-        video.anyBlinking = std::any_of(model.cells.begin(), model.cells.end(),
-                                        [](const TextCell& cell) { return cell.attribute & 0x80; });
-    }
-    return video.anyBlinking;
-}
-
-bool cursorShown(const ScreenModel& model) {
-    return model.cursorVisible && model.cursorRow >= 1 && model.cursorRow <= TEXT_ROWS &&
-           model.cursorColumn >= 1 && model.cursorColumn <= TEXT_COLUMNS;
-}
-
-// What the picture should be at `now`. Phases that cannot be seen are held, so that they do
-// not cause presents.
-Shown wanted(double now) {
-    const ScreenModel& model = screen();
-    Shown want{model.revision, model.mode, true, true, true};
-    if (model.mode == ScreenMode::TEXT_80x25) {
-        want.blinkOn = anyBlinkingCell(model) ? blinkPhase(now) : true;
-        want.cursorOn = cursorShown(model) ? cursorPhase(now) : true;
-    }
-    return want;
-}
-
-bool same(const Shown& a, const Shown& b) {
-    return a.valid && b.valid && a.revision == b.revision && a.mode == b.mode &&
-           a.blinkOn == b.blinkOn && a.cursorOn == b.cursorOn;
 }
 
 // The largest picture of 4:3 shape in the output, centred.
@@ -236,7 +181,7 @@ bool takeSurface() {
         video.surfaceHeight = surface->h;
         fitPicture(surface->w, surface->h);
         video.scaler.resize(video.picture.w, video.picture.h);
-        video.shown.valid = false;
+        video.shown.reset();
     }
     if (surfaceTakesScalerPixels(surface))
         video.staging.clear();
@@ -273,7 +218,7 @@ void presentToSurface(const Frame& frame) {
     if (!takeSurface()) return;
     int pitch = 0;
     uint32_t* target = scalerTarget(pitch);
-    if (!video.shown.valid) {
+    if (!video.shown) {
         SDL_FillRect(video.surface, nullptr, SDL_MapRGB(video.surface->format, 0, 0, 0));
         video.scaler.drawWhole(frame, target, pitch);
         if (!video.staging.empty()) convertStaging({0, 0, video.picture.w, video.picture.h});
@@ -374,7 +319,7 @@ void videoToggleFullscreen() {
 void videoWindowChanged() {
     if (!drawing()) return;
     if (video.renderer) layOutRenderer();
-    video.shown.valid = false;
+    video.shown.reset();
 }
 
 void videoTexturesLost() {
@@ -387,27 +332,18 @@ void videoTexturesLost() {
 }
 
 bool videoStale(double now) {
-    return drawing() && !same(video.shown, wanted(now));
+    return drawing() && video.shown != displayPhase(screen(), now);
 }
 
 double videoNextBlink(double now) {
-    const ScreenModel& model = screen();
-    if (!drawing() || model.mode != ScreenMode::TEXT_80x25)
-        return std::numeric_limits<double>::infinity();
-    int period = 0;
-    if (cursorShown(model))
-        period = CURSOR_FRAMES / 2;
-    else if (anyBlinkingCell(model))
-        period = BLINK_FRAMES / 2;
-    if (period == 0) return std::numeric_limits<double>::infinity();
-    int next = (egaFrame(now) / period + 1) * period;
-    return next * EGA_FRAME_SECONDS;
+    if (!drawing()) return std::numeric_limits<double>::infinity();
+    return nextPhaseChange(screen(), now);
 }
 
 void videoPresent(double now) {
     if (!drawing() || (video.renderer && !video.frame)) return;
-    Shown want = wanted(now);
     const ScreenModel& model = screen();
+    const DisplayPhase want = displayPhase(model, now);
     const Frame* frame = &model.pixels;
     if (model.mode == ScreenMode::TEXT_80x25) {
         // A blink or the cursor's phase alone changes only their cells.

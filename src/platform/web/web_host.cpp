@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "platform/clock.h"
-#include "platform/error.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "web_parts.h"
@@ -41,6 +40,8 @@ EM_ASYNC_JS(void, webSleep, (double seconds), { await Module.web.sleep(seconds);
 // (timeOfDayStoppedAt gives the reading then).
 EM_JS(double, webTimeOfDay, (), { return Module.web.timeOfDay(); });
 EM_JS(double, webTimeOfDayStoppedAt, (), { return Module.web.timeOfDayStoppedAt(); });
+// The game runs: from now on the page hands it the keys.
+EM_JS(void, webStarted, (), { Module.web.started(); });
 
 void presentIfStale() {
     const double now = hostNow();
@@ -60,6 +61,7 @@ void hostStart() {
     if (started) return;
     startSeconds = webClockSeconds();
     started = true;
+    webStarted();
     presentIfStale();
 }
 

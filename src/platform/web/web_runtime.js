@@ -1,7 +1,7 @@
 // The browser side of the web host, run inside the game's module before the game starts: the
 // game folder in IndexedDB, the sleeps that the game's waits turn into, the canvas, the keys
-// and the sound. The page passes `canvas`, `timeOfDayStoppedAt`, `resetFiles`, `onEnded` and
-// `onStorageError` in the module's options.
+// and the sound. The page passes `canvas`, `timeOfDayStoppedAt`, `resetFiles`,
+// `toggleFullscreen`, `onStarted`, `onEnded` and `onStorageError` in the module's options.
 
 /* global Module, FS, IDBFS, HEAPU8, addRunDependency, removeRunDependency, stringToUTF8 */
 
@@ -210,7 +210,10 @@ Module.web = (function () {
             if (!storing) return Promise.resolve();
             return new Promise(function (resolve) { storedWaiters.push(resolve); });
         },
-        started: function () { running = true; },
+        started: function () {
+            running = true;
+            if (Module.onStarted) Module.onStarted();
+        },
         ended: function (code) {
             running = false;
             if (audio) audio.close().catch(function () {});
@@ -218,4 +221,3 @@ Module.web = (function () {
         },
     };
 })();
-Module.preRun.push(function () { Module.web.started(); });
