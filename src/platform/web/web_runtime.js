@@ -1,7 +1,7 @@
 // The browser side of the web host, run inside the game's module before the game starts: the
 // game folder in IndexedDB, the sleeps that the game's waits turn into, the canvas, the keys
 // and the sound. The page passes `canvas`, `timeOfDayStoppedAt`, `resetFiles`,
-// `toggleFullscreen`, `onStarted`, `onEnded` and `onStorageError` in the module's options.
+// `toggleFullscreen`, `onStarted`, `onFirstPicture`, `onEnded` and `onStorageError` in the module's options.
 
 /* global Module, FS, IDBFS, HEAPU8, addRunDependency, removeRunDependency, stringToUTF8 */
 
@@ -109,6 +109,7 @@ Module.web = (function () {
     const canvas = Module.canvas;
     const context = canvas.getContext('2d', { alpha: false });
     let picture = null;
+    let drawn = false;
 
     // The sound, from the first key on (browsers allow audio only after the player acted).
     let audio = null;
@@ -203,6 +204,8 @@ Module.web = (function () {
                 picture = context.createImageData(width, height);
             picture.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
             context.putImageData(picture, 0, 0);
+            if (!drawn && Module.onFirstPicture) Module.onFirstPicture();
+            drawn = true;
         },
         sound: sound,
         keyDown: keyDown,
