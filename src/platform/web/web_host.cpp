@@ -14,9 +14,10 @@
 
 namespace {
 
-// Browser timers may fire a few milliseconds late; the last stretch of a wait is taken in short
+// Browser timers may fire a millisecond late; the last stretch of a wait is taken in short
 // yields to the browser instead, which return within a fraction of a millisecond.
-constexpr double YIELD_SECONDS = 0.004;
+constexpr double YIELD_SECONDS = 0.0015;
+constexpr double TIMER_LATENESS = 0.001;
 constexpr double NO_DEADLINE = std::numeric_limits<double>::infinity();
 
 // A game that polls an empty keyboard over and over is waiting for a key. For the first moments
@@ -52,7 +53,7 @@ void presentIfStale() {
 void sleepUntil(double until) {
     const double left = until - hostNow();
     if (left <= 0) return;
-    webSleep(left > YIELD_SECONDS ? left - YIELD_SECONDS / 2 : 0);
+    webSleep(left > YIELD_SECONDS ? left - TIMER_LATENESS : 0);
 }
 
 }  // namespace

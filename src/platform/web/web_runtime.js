@@ -16,6 +16,8 @@ Module.web = (function () {
     // still whole; the two clocks are matched again when they drift further apart than this.
     const AUDIO_DELAY_SECONDS = 0.03;
     const AUDIO_RESYNC_SECONDS = 0.05;
+    const SUSPEND_AFTER_SECONDS = 3;
+    const LONGEST_WAITING = 256;
     const MODIFIER_CONTROL = 1;
     const MODIFIER_ALT = 2;
     const MODIFIER_META = 4;
@@ -111,12 +113,20 @@ Module.web = (function () {
     let picture = null;
     let drawn = false;
 
-    // The sound, from the first key on (browsers allow audio only after the player acted).
+    // The sound, from the first key on (browsers allow audio only after the player acted). A
+    // running audio graph costs the browser CPU even when silent, so it is suspended after a
+    // while without notes and resumed for the next one; notes that come while it resumes are
+    // played once it runs, what of them is not over yet.
     let audio = null;
     let audioOffset = 0;
+    let suspendedByUs = false;
+    let waitingNotes = [];
+    let suspendTimer = null;
+    let gameClockOffset = 0;  // performance.now() in seconds minus the game clock
+    const notes = { played: 0, silent: 0, lastPitch: 0 };
     function startAudio() {
         if (audio) {
-            if (audio.state === 'suspended') audio.resume().catch(function () {});
+            if (audio.state === 'suspended' && !suspendedByUs) audio.resume().catch(function () {});
             return;
         }
         const AudioContext = window.AudioContext || window.webkitAudioContext;
@@ -128,15 +138,46 @@ Module.web = (function () {
             audio = null;
         }
     }
+    function suspendWhenQuiet(secondsLeft) {
+        clearTimeout(suspendTimer);
+        suspendTimer = setTimeout(function () {
+            if (!audio || audio.state !== 'running') return;
+            suspendedByUs = true;
+            audio.suspend().catch(function () {});
+        }, (secondsLeft + SUSPEND_AFTER_SECONDS) * 1000);
+    }
+    function resumeForNotes() {
+        audio.resume().then(function () {
+            suspendedByUs = false;
+            const waiting = waitingNotes;
+            waitingNotes = [];
+            const now = performance.now() / 1000 - gameClockOffset;
+            waiting.forEach(function (note) { sound(note[0], note[1], note[2], now); });
+        }).catch(function () {});
+    }
     function sound(start, end, pitch, now) {
-        if (!audio || audio.state !== 'running') return;
-        if (pitch * 2 >= audio.sampleRate) return;
+        gameClockOffset = performance.now() / 1000 - now;
+        if (!audio || audio.state === 'closed' || pitch * 2 >= audio.sampleRate ||
+            (audio.state !== 'running' && !suspendedByUs)) {
+            notes.silent++;
+            return;
+        }
+        if (audio.state !== 'running') {
+            if (waitingNotes.length === 0) resumeForNotes();
+            if (waitingNotes.length < LONGEST_WAITING) waitingNotes.push([start, end, pitch]);
+            return;
+        }
         const expected = now + audioOffset;
         if (Math.abs(expected - (audio.currentTime + AUDIO_DELAY_SECONDS)) > AUDIO_RESYNC_SECONDS)
             audioOffset = audio.currentTime + AUDIO_DELAY_SECONDS - now;
         const from = Math.max(start + audioOffset, audio.currentTime);
         const to = end + audioOffset;
-        if (to <= from) return;
+        if (to <= from) {
+            notes.silent++;
+            return;
+        }
+        notes.played++;
+        notes.lastPitch = pitch;
         const ramp = Math.min(RAMP_SECONDS, (to - from) / 2);
         const oscillator = audio.createOscillator();
         oscillator.type = 'square';
@@ -151,6 +192,7 @@ Module.web = (function () {
         oscillator.start(from);
         oscillator.stop(to);
         oscillator.onended = function () { gain.disconnect(); };
+        suspendWhenQuiet(to - audio.currentTime);
     }
 
     // Keys: the game's own answer decides which keys the browser keeps.
@@ -181,11 +223,14 @@ Module.web = (function () {
                     yields.port2.postMessage(0);
                     return;
                 }
+                // The game goes on in a message task rather than in the timer's own: browsers
+                // hold back timers set from timers nested five deep to 4 ms at least.
                 const timer = setTimeout(done, seconds * 1000);
                 function done() {
                     clearTimeout(timer);
                     wake = null;
-                    resolve();
+                    yielded = resolve;
+                    yields.port2.postMessage(0);
                 }
                 wake = done;
             });
@@ -208,6 +253,15 @@ Module.web = (function () {
             drawn = true;
         },
         sound: sound,
+        // How the sound went so far: the audio's state and the notes played or left silent.
+        soundReport: function () {
+            return {
+                state: audio ? audio.state : 'not started',
+                played: notes.played,
+                silent: notes.silent,
+                lastPitch: notes.lastPitch,
+            };
+        },
         keyDown: keyDown,
         filesStored: function () {
             if (!storing) return Promise.resolve();
