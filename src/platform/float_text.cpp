@@ -1,4 +1,4 @@
-// Floats as the shortest fixed-notation text that reads back the same.
+// Floating-point numbers as fixed-notation text.
 #include "platform/float_text.h"
 
 #include <charconv>
@@ -21,10 +21,7 @@ constexpr int MOST_DIGITS = 9;
 std::string shortestFixedBySearch(float value) {
     char text[64];
     // A whole number is written out exactly, every digit of it.
-    if (std::trunc(value) == value) {
-        std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
-        return text;
-    }
+    if (std::trunc(value) == value) return wholeNumberDigits(value);
     for (int digits = 1; digits <= MOST_DIGITS; ++digits) {
         std::snprintf(text, sizeof text, "%.*e", digits - 1, static_cast<double>(value));
         if (std::strtof(text, nullptr) == value) break;
@@ -40,6 +37,13 @@ std::string shortestFixedBySearch(float value) {
     // Below 2^23 a float with a fraction has fewer whole digits than significant ones.
     if (whole > 0) return sign + digits.substr(0, whole) + "." + digits.substr(whole);
     return sign + "0." + std::string(-whole, '0') + digits;
+}
+
+std::string wholeNumberDigits(double whole) {
+    // printf writes the exact value; a double's whole numbers have at most 309 digits.
+    char text[320];
+    const int length = std::snprintf(text, sizeof text, "%.0f", whole);
+    return length > 0 && length < static_cast<int>(sizeof text) ? std::string(text, length) : "";
 }
 
 std::string shortestFixed(float value) {

@@ -1,13 +1,13 @@
 // Text screen services over the screen model.
 #include "platform/text_screen.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "platform/canvas.h"
 #include "platform/error.h"
+#include "platform/float_text.h"
 #include "platform/font.h"
 
 namespace {
@@ -171,10 +171,7 @@ std::string formatUsing(std::string_view picture, float value) {
     bool negative = rounded < 0;
     // The exact whole number the single holds, at any size: a single reaches 3.4e38, far past
     // every integer type, so the digits come from the floating-point value itself.
-    char buffer[64];
-    auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(rounded),
-                                 std::chars_format::fixed, 0);
-    std::string digits(buffer, written.ec == std::errc{} ? written.ptr : buffer);
+    std::string digits = wholeNumberDigits(std::fabs(rounded));
     if (picture.find(',') != std::string_view::npos) digits = groupThousands(digits);
     if (negative) digits.insert(digits.begin(), '-');
     if (digits.size() < picture.size()) digits.insert(0, picture.size() - digits.size(), ' ');

@@ -46,3 +46,10 @@ TEST(FloatTextTest, TheSearchAgreesWithTheLibraryOverManyFloats) {
         ASSERT_EQ(shortestFixedBySearch(value), shortestFixed(value)) << value;
     }
 }
+
+TEST(FloatTextTest, WholeNumbersKeepEveryDigit) {
+    EXPECT_EQ(wholeNumberDigits(0.0), "0");
+    EXPECT_EQ(wholeNumberDigits(-12.0), "-12");
+    EXPECT_EQ(wholeNumberDigits(16777217.0), "16777217");
+    EXPECT_EQ(wholeNumberDigits(3.4028234663852886e38), "340282346638528859811704183484516925440");
+}

@@ -77,11 +77,13 @@ Module.web = (function () {
         });
     }
     // After the stored folder is loaded: the shipped files where a file is missing (all of them
-    // at the first visit, or after "reset the files" emptied the folder).
+    // at the first visit, or after "reset the files" emptied the folder). A temporary file of a
+    // write (a name starting with a dot) is left only by a tab that closed in the middle of it:
+    // this page holds the folder alone now, so it goes.
     function seedFolder() {
-        if (Module.resetFiles) {
-            filesIn(FOLDER).forEach(function (name) { FS.unlink(FOLDER + '/' + name); });
-        }
+        filesIn(FOLDER).forEach(function (name) {
+            if (Module.resetFiles || name.startsWith('.')) FS.unlink(FOLDER + '/' + name);
+        });
         filesIn(SHIPPED).forEach(function (name) {
             const path = FOLDER + '/' + name;
             if (FS.analyzePath(path).exists) return;
