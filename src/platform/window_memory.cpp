@@ -1,0 +1,208 @@
+// The window's remembered size and fullscreen choice: a file of three "name=value" lines that a
+// player may also edit by hand, read strictly so that a damaged one is noticed and set aside.
+#include "platform/window_memory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view FILE_HEADER =
+    "# The MARLOVINTA window, as it was when the game last ended.\n";
+// Far more than the three lines need; a longer file is not ours.
+constexpr std::size_t LONGEST_FILE = 4096;
+
+// One line of the file: its name, the values it may take, where the value goes.
+struct Setting {
+    std::string_view name;
+    int lowest;
+    int highest;
+    int* value;
+};
+
+bool isAbsolute(const char* path) {
+    return path && path[0] == '/';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string describe(int error) {
+    return std::strerror(error);
+}
+
+// The file's bytes, at most LONGEST_FILE + 1 of them. Only a regular file is read: a pipe or a
+// device in its place must not hold up the start.
+bool readSmallFile(const std::string& path, std::string& bytes, std::string& complaint,
+                   bool& missing) {
+    missing = false;
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        complaint = describe(errno);
+        return false;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        complaint = "not a regular file";
+        return false;
+    }
+    char buffer[LONGEST_FILE + 1];
+    std::size_t have = 0;
+    while (have < sizeof buffer) {
+        ssize_t got = read(fd, buffer + have, sizeof buffer - have);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            complaint = describe(errno);
+            close(fd);
+            return false;
+        }
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    close(fd);
+    bytes.assign(buffer, have);
+    return true;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Makes every missing folder of `folder`, each for the player alone, as the XDG rules ask.
+bool makeFolders(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    struct stat info {};
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::string windowMemoryPath(const char* configHome, const char* home) {
+    if (isAbsolute(configHome)) return std::string(configHome) + "/marlovinta/window.conf";
+    if (isAbsolute(home)) return std::string(home) + "/.config/marlovinta/window.conf";
+    return {};
+}
+
+std::optional<WindowMemory> readWindowMemory(const std::string& path, std::string& complaint) {
+    complaint.clear();
+    std::string bytes;
+    bool missing = false;
+    if (!readSmallFile(path, bytes, complaint, missing)) {
+        if (missing) complaint.clear();
+        return std::nullopt;
+    }
+    if (bytes.size() > LONGEST_FILE) {
+        complaint = "longer than " + std::to_string(LONGEST_FILE) + " bytes";
+        return std::nullopt;
+    }
+
+    // -1 until read: every setting must be given exactly once.
+    WindowMemory memory{-1, -1, false};
+    int fullscreen = -1;
+    const Setting settings[] = {
+        // name        lowest                  highest              value
+        {"width", SMALLEST_WINDOW_WIDTH, LARGEST_WINDOW_SIDE, &memory.width},
+        {"height", SMALLEST_WINDOW_HEIGHT, LARGEST_WINDOW_SIDE, &memory.height},
+        {"fullscreen", 0, 1, &fullscreen},
+    };
+
+    std::string_view text = bytes;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++lineNumber;
+        if (line.empty() || line.front() == '#') continue;
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            complaint = where + "no name=value";
+            return std::nullopt;
+        }
+        std::string_view name = trimmed(line.substr(0, equals));
+        std::string_view value = trimmed(line.substr(equals + 1));
+        const Setting* found = nullptr;
+        for (const Setting& setting : settings)
+            if (setting.name == name) found = &setting;
+        if (!found) {
+            complaint = where + "unknown setting '" + std::string(name) + "'";
+            return std::nullopt;
+        }
+        if (*found->value != -1) {
+            complaint = where + std::string(name) + " is given twice";
+            return std::nullopt;
+        }
+        int number = 0;
+        auto [rest, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (error != std::errc{} || rest != value.data() + value.size() || number < found->lowest ||
+            number > found->highest) {
+            complaint = where + std::string(name) + " must be a whole number from " +
+                        std::to_string(found->lowest) + " to " + std::to_string(found->highest);
+            return std::nullopt;
+        }
+        *found->value = number;
+    }
+    for (const Setting& setting : settings) {
+        if (*setting.value == -1) {
+            complaint = std::string(setting.name) + " is missing";
+            return std::nullopt;
+        }
+    }
+    memory.fullscreen = fullscreen == 1;
+    return memory;
+}
+
+std::string windowMemoryText(const WindowMemory& memory) {
+    return std::string(FILE_HEADER) + "width=" + std::to_string(memory.width) +
+           "\nheight=" + std::to_string(memory.height) +
+           "\nfullscreen=" + (memory.fullscreen ? "1" : "0") + "\n";
+}
+
+std::string writeWindowMemory(const std::string& path, const WindowMemory& memory) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) return "not a path in a folder";
+    const std::string folder = path.substr(0, slash);
+    if (!makeFolders(folder)) return "cannot make " + folder + ": " + describe(errno);
+
+    const std::string temporary = path + ".new-" + std::to_string(getpid());
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return describe(errno);
+    bool written = writeAll(fd, windowMemoryText(memory)) && fsync(fd) == 0;
+    int error = errno;
+    if (close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && rename(temporary.c_str(), path.c_str()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        unlink(temporary.c_str());
+        return describe(error);
+    }
+    return {};
+}
