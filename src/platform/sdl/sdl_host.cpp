@@ -56,7 +56,11 @@ bool takeEvents() {
                 windowClosed = true;
                 break;
             case SDL_KEYDOWN:
+                pointerKeyPressed();
                 keyArrived |= keyPressed(event.key);
+                break;
+            case SDL_MOUSEMOTION:
+                pointerMoved();
                 break;
             case SDL_TEXTINPUT:
                 keyArrived |= textTyped(event.text.text);
@@ -141,6 +145,7 @@ void hostStart() {
 void hostStop() {
     if (!started) return;
     audioClose();
+    windowRemember();
     videoClose();
     SDL_Quit();
     started = false;

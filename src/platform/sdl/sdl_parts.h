@@ -1,8 +1,11 @@
-// The parts of the SDL host: the window (sdl_video.cpp), the keys (sdl_keys.cpp) and the audio
-// (sdl_audio.cpp), joined into the host functions in sdl_host.cpp.
+// The parts of the SDL host: the window (sdl_video.cpp), what it remembers (sdl_window_memory.cpp),
+// the keys (sdl_keys.cpp) and the audio (sdl_audio.cpp), joined into the host functions in
+// sdl_host.cpp.
 #pragma once
 
 #include <SDL.h>
+
+#include "platform/window_memory.h"
 
 // From now on a hang-up (SIGHUP) ends the game as a closed window does, at its next look at the
 // events; call it first, before anything can be written.
@@ -28,6 +31,21 @@ double videoLastPresent();
 // What draws the picture: "window-surface", or the name of the SDL renderer.
 const char* videoDrawingName();
 double videoFrameSeconds();
+
+// The size and fullscreen choice the window opens with: as the last game left it (within this
+// desktop), else `standard` in a window; MARLOVINTA_FULLSCREEN chooses fullscreen for this start.
+WindowMemory windowOpening(SDL_Rect standard);
+// The window is open: it gets the game's icon, and is remembered when the game ends.
+void windowOpened(SDL_Window* window);
+// The window is about to go fullscreen or back; `chosenByPlayer` for a toggle, which the next
+// start remembers.
+void windowFullscreenChanging(bool fullscreen, bool chosenByPlayer);
+// Keeps the window's size and fullscreen choice for the next start (before the window closes).
+void windowRemember();
+// The pointer stays off the picture while fullscreen, and in a window from a key press until the
+// mouse moves.
+void pointerMoved();
+void pointerKeyPressed();
 
 // A key went down: keys for the game go to the type-ahead buffer; Alt+Enter and F11 toggle
 // fullscreen. Returns true for a key the game receives.

@@ -137,6 +137,13 @@ bool graphicsDevicePresent() {
     return false;
 }
 
+void setFullscreen(bool fullscreen, bool chosenByPlayer) {
+    windowFullscreenChanging(fullscreen, chosenByPlayer);
+    video.fullscreen = fullscreen;
+    SDL_SetWindowFullscreen(video.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    videoWindowChanged();
+}
+
 SDL_Texture* makeFrameTexture() {
     SDL_Texture* texture =
         SDL_CreateTexture(video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -271,10 +278,10 @@ bool videoOpen() {
         std::fprintf(stderr, "MARLOVINTA: no display to open a window on (DISPLAY is not set)\n");
         return false;
     }
-    SDL_Rect size = startingSize();
-    video.window =
-        SDL_CreateWindow("MARLOVINTA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
-                         size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowMemory opening = windowOpening(startingSize());
+    video.window = SDL_CreateWindow("MARLOVINTA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    opening.width, opening.height,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!video.window) {
         std::fprintf(stderr, "MARLOVINTA: cannot open the window: %s\n", SDL_GetError());
         return false;
@@ -298,6 +305,9 @@ bool videoOpen() {
         mode.refresh_rate > 0)
         video.frameSeconds = 1.0 / mode.refresh_rate;
     if (video.renderer) layOutRenderer();
+    // Only now: making the renderer may have made the window anew.
+    windowOpened(video.window);
+    if (opening.fullscreen) setFullscreen(true, false);
     return true;
 }
 
@@ -310,10 +320,7 @@ void videoClose() {
 }
 
 void videoToggleFullscreen() {
-    if (!video.window) return;
-    video.fullscreen = !video.fullscreen;
-    SDL_SetWindowFullscreen(video.window, video.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    videoWindowChanged();
+    if (video.window) setFullscreen(!video.fullscreen, true);
 }
 
 void videoWindowChanged() {
