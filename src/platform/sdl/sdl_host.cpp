@@ -131,6 +131,7 @@ void hostCatchHangUp() {
 
 void hostStart() {
     if (started) return;
+    quietStart();
     if (SDL_Init(SDL_INIT_EVENTS) != 0 || !videoOpen()) {
         videoClose();
         SDL_Quit();

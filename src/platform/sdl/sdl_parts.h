@@ -5,11 +5,18 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/window_memory.h"
 
 // From now on a hang-up (SIGHUP) ends the game as a closed window does, at its next look at the
 // events; call it first, before anything can be written.
 void hostCatchHangUp();
+
+// Before SDL starts: keeps the system libraries' noise off the terminal (sdl_quiet_start.cpp).
+void quietStart();
+// Why no window could be opened, naming the display that was asked for.
+std::string noDisplayReason();
 
 // Opens the window at the largest 2x-or-better 4:3 size that fits the desktop, and what draws in
 // it: a GPU's renderer, or else the window's surface. False (with the reason on stderr) when

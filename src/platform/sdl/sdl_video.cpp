@@ -268,14 +268,14 @@ void presentWithRenderer(const Frame& frame) {
 
 bool videoOpen() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "MARLOVINTA: cannot open the display: %s\n", SDL_GetError());
+        std::fprintf(stderr, "MARLOVINTA: %s\n", noDisplayReason().c_str());
         return false;
     }
     // With no display SDL falls back to drawing nowhere; a game nobody can see would only
     // wait for keys forever. Asked for by name, those drivers are fine.
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-        std::fprintf(stderr, "MARLOVINTA: no display to open a window on (DISPLAY is not set)\n");
+        std::fprintf(stderr, "MARLOVINTA: %s\n", noDisplayReason().c_str());
         return false;
     }
     const WindowMemory opening = windowOpening(startingSize());

@@ -1,0 +1,50 @@
+// The start of the SDL host without the system libraries' noise on the terminal, and a plain
+// reason when there is no display to open the window on.
+#include <dlfcn.h>
+
+#include <string>
+
+#include "sdl_parts.h"
+
+namespace {
+
+bool isSet(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value && *value;
+}
+
+// ALSA writes every step of a failed open to stderr ("ALSA lib conf.c:..."), eight lines when
+// there is no sound card at all, before SDL can tell us anything. SDL offers no switch for that,
+// so the library SDL is about to load is asked to keep quiet; SDL's own error still says why.
+void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietenAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(ErrorHandler);
+    auto setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(silentAlsaError);
+    // The library stays loaded, with the quiet handler, for SDL to use.
+}
+
+}  // namespace
+
+void quietStart() {
+    // Without WAYLAND_DISPLAY the Wayland driver can only fail, after a line of its own on
+    // stderr; the other drivers are tried in SDL's order.
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !isSet("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+    quietenAlsa();
+}
+
+std::string noDisplayReason() {
+    std::string asked;
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        if (!isSet(name)) continue;
+        asked += (asked.empty() ? "" : " or ") + std::string(name) + "=" + SDL_getenv(name);
+    }
+    if (asked.empty())
+        return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return "cannot reach the display " + asked + " (nothing answers there, or it refuses us)";
+}
