@@ -2,9 +2,75 @@
 // whatever screen is showing, in its mode, and clears nothing.
 #include "driver/fatal_error.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
 #include "driver/game_state.h"
 #include "platform/text_screen.h"
 #include "screens/design.h"
+
+namespace {
+
+struct ErrorMeaning {
+    int16_t errorCode;
+    const char* meaning;
+};
+
+constexpr ErrorMeaning ERROR_MEANINGS[] = {
+    // number  what it means
+    {5, "illegal function call"},
+    {6, "overflow"},
+    {7, "out of memory"},
+    {14, "out of string space"},
+    {52, "bad file name or number"},
+    {53, "file not found"},
+    {57, "device input/output error"},
+    {61, "disk full"},
+    {62, "input past end of file"},
+    {67, "too many files"},
+    {70, "permission denied"},
+    {71, "disk not ready"},
+    {72, "disk-media error"},
+    {75, "path or file access error"},
+    {76, "path not found"},
+};
+
+// The files the game itself works with, which the launcher puts in the game folder.
+constexpr const char* GAME_FILES[] = {"HANDLE.DAT", "WINDOW.DAT", "TOPSCORE.DAT", "NAME.DAT"};
+
+std::string inFolder(const std::string& fileName) {
+    if (fileName.empty() || fileName.front() == '/') return fileName;
+    std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
+    if (!folder) return fileName;
+    return std::string(folder.get()) + "/" + fileName;
+}
+
+}  // namespace
+
+std::string fatalErrorLine(const GameError& error) {
+    const char* meaning = "run-time error";
+    for (const ErrorMeaning& row : ERROR_MEANINGS)
+        if (row.errorCode == error.errorCode) meaning = row.meaning;
+    std::string line =
+        "MARLOVINTA: error " + std::to_string(error.errorCode) + " (" + meaning + ")";
+    if (error.fileName.empty()) return line;
+    line += ": " + inFolder(error.fileName);
+    // A missing file of the game mostly means the game was started outside its game folder.
+    if (error.errorCode == FILE_NOT_FOUND) {
+        for (const char* gameFile : GAME_FILES)
+            if (error.fileName == gameFile)
+                return line + " (the marlovinta launcher starts the game in its game folder)";
+    }
+    return line;
+}
+
+void reportFatalError(const GameError& error) {
+    std::fprintf(stderr, "%s\n", fatalErrorLine(error).c_str());
+    reportFatalError(error.errorCode);
+}
 
 void reportFatalError(int16_t errorCode) {
     locate(1, 1);

@@ -112,21 +112,21 @@ int16_t errorNumberOf(const std::exception& failure) {
 int runProgram() {
     // Every run-time error of every module ends here, in the one report; so does any failure of
     // the library, which must never end the program without it.
-    int16_t errorCode = 0;
+    GameError failure{0};
     try {
         runGame();
         return 0;
     } catch (const ProgramEnd&) {
         return 0;
     } catch (const GameError& error) {
-        errorCode = error.errorCode;
+        failure = error;
     } catch (const RunInterrupted&) {
         throw;
-    } catch (const std::exception& failure) {
-        errorCode = errorNumberOf(failure);
+    } catch (const std::exception& libraryFailure) {
+        failure.errorCode = errorNumberOf(libraryFailure);
     }
     try {
-        reportFatalError(errorCode);
+        reportFatalError(failure);
     } catch (const ProgramEnd&) {
     } catch (const GameError&) {
     } catch (const std::exception&) {

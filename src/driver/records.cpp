@@ -118,27 +118,27 @@ bool hasOverlongLine(std::string_view text) {
 
 }  // namespace
 
-std::vector<RecordField> readRecordFile(const std::string& fileName) {
+static std::vector<RecordField> readFields(const std::string& fileName) {
     const std::string bytes = readSmallFile(fileName);
     if (hasOverlongLine(std::string_view(bytes).substr(0, bytes.find(DOS_END_OF_FILE))))
         raiseError(OUT_OF_STRING_SPACE);
     return parseRecords(bytes);
 }
 
-float readRecordSingle(const std::vector<RecordField>& fields, std::size_t index) {
+static float singleField(const std::vector<RecordField>& fields, std::size_t index) {
     double value = readRecordNumber(fields, index);
     if (std::fabs(value) > FLT_MAX) raiseError(OVERFLOW_ERROR);
     return static_cast<float>(value);
 }
 
-int16_t readRecordInteger(const std::vector<RecordField>& fields, std::size_t index) {
+static int16_t integerField(const std::vector<RecordField>& fields, std::size_t index) {
     // A value for an integer is rounded to the nearest whole number, halves away from zero.
     double value = std::round(readRecordNumber(fields, index));
     if (value < INT16_MIN || value > INT16_MAX) raiseError(OVERFLOW_ERROR);
     return static_cast<int16_t>(value);
 }
 
-std::string readRecordText(const std::vector<RecordField>& fields, std::size_t index) {
+static std::string textOfField(const std::vector<RecordField>& fields, std::size_t index) {
     if (index >= fields.size()) raiseError(INPUT_PAST_END);
     return fields[index].text;
 }
@@ -155,7 +155,7 @@ std::string textField(std::string_view text) {
     return field;
 }
 
-void writeRecordFile(const std::string& fileName, const std::vector<std::string>& fields) {
+static void writeFields(const std::string& fileName, const std::vector<std::string>& fields) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) line += ',';
@@ -163,4 +163,44 @@ void writeRecordFile(const std::string& fileName, const std::vector<std::string>
     }
     line += "\r\n";
     replaceFile(fileName, line);
+}
+
+// The game's reports name the file of a failure: every error of reading, writing or taking apart
+// a file carries its name. The fields taken apart are always those of the file read last.
+namespace {
+
+std::string fieldsSource;
+
+template <typename Operation>
+auto naming(const std::string& fileName, Operation operation) -> decltype(operation()) {
+    try {
+        return operation();
+    } catch (GameError& error) {
+        if (error.fileName.empty()) error.fileName = fileName;
+        throw;
+    }
+}
+
+}  // namespace
+
+std::vector<RecordField> readRecordFile(const std::string& fileName) {
+    std::vector<RecordField> fields = naming(fileName, [&] { return readFields(fileName); });
+    fieldsSource = fileName;
+    return fields;
+}
+
+float readRecordSingle(const std::vector<RecordField>& fields, std::size_t index) {
+    return naming(fieldsSource, [&] { return singleField(fields, index); });
+}
+
+int16_t readRecordInteger(const std::vector<RecordField>& fields, std::size_t index) {
+    return naming(fieldsSource, [&] { return integerField(fields, index); });
+}
+
+std::string readRecordText(const std::vector<RecordField>& fields, std::size_t index) {
+    return naming(fieldsSource, [&] { return textOfField(fields, index); });
+}
+
+void writeRecordFile(const std::string& fileName, const std::vector<std::string>& fields) {
+    naming(fileName, [&] { writeFields(fileName, fields); });
 }

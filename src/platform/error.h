@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // A run-time error with its number from the game's fixed table (5 illegal function call,
 // 6 overflow, 53 file not found, 62 input past end, ...).
 struct GameError {
     int16_t errorCode;
+    std::string fileName = {};  // for an error of a file: that file, as the game named it
 };
 
 // The program has finished (closing screen, or the window was closed): unwind to main.

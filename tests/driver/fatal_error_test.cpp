@@ -354,3 +354,66 @@ TEST_F(FatalErrorTest, AFailureOfTheLibraryEndsInTheReportWithTheNearestNumber) 
         EXPECT_EQ(textAt(2, 1, 23), " NOTIFY VELDRIMA <---- ");
     }
 }
+
+TEST(FatalErrorLine, SaysTheNumberWhatItMeansAndTheFile) {
+    const std::string here = fs::current_path().string();
+    const std::string launcher = " (the marlovinta launcher starts the game in its game folder)";
+    struct Case {
+        GameError error;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{5}, "MARLOVINTA: error 5 (illegal function call)"},
+        {{999}, "MARLOVINTA: error 999 (run-time error)"},
+        {{70, "/games/NAME.DAT"}, "MARLOVINTA: error 70 (permission denied): /games/NAME.DAT"},
+        {{53, "HANDLE.DAT"},
+         "MARLOVINTA: error 53 (file not found): " + here + "/HANDLE.DAT" + launcher},
+        {{53, "/elsewhere/OTHER.DAT"},
+         "MARLOVINTA: error 53 (file not found): /elsewhere/OTHER.DAT"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fatalErrorLine(c.error), c.line);
+}
+
+TEST_F(FileFailureTest, TheReportsLineOnStandardErrorNamesTheFile) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::string line;  // after "MARLOVINTA: error "
+    };
+    const std::string here = fs::current_path().string();
+    const Case cases[] = {
+        {"no HANDLE.DAT",
+         [this] {
+             copyShippedData();
+             fs::remove("HANDLE.DAT");
+         },
+         "53 (file not found): " + here +
+             "/HANDLE.DAT (the marlovinta launcher starts the game "
+             "in its game folder)\n"},
+        {"an empty WINDOW.DAT",
+         [this] {
+             copyShippedData();
+             writeFile("WINDOW.DAT", "");
+         },
+         "62 (input past end of file): " + here + "/WINDOW.DAT\n"},
+        {"a HANDLE.DAT too big for a number",
+         [this] {
+             copyShippedData();
+             writeFile("HANDLE.DAT", "1e99\r\n");
+         },
+         "6 (overflow): " + here + "/HANDLE.DAT\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless::reset();
+        for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+        c.prepare();
+        for (const char* key : {" ", "S", " "}) headless::typeWhenIdle(key);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runProgram(), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "MARLOVINTA: error " + c.line);
+        const std::string number = c.line.substr(0, c.line.find(' '));
+        EXPECT_EQ(textAt(1, 1, 23),
+                  " SAVE THIS NUMBER - " + number + (number.size() == 1 ? "  " : " "));
+    }
+}
