@@ -2,14 +2,15 @@
 // player may also edit by hand, read strictly so that a damaged one is noticed and set aside.
 #include "platform/window_memory.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <string_view>
+
+#include "platform/error.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -41,49 +42,9 @@ std::string describe(int error) {
     return std::strerror(error);
 }
 
-// The file's bytes, at most LONGEST_FILE + 1 of them. Only a regular file is read: a pipe or a
-// device in its place must not hold up the start.
-bool readSmallFile(const std::string& path, std::string& bytes, std::string& complaint,
-                   bool& missing) {
-    missing = false;
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        missing = errno == ENOENT;
-        complaint = describe(errno);
-        return false;
-    }
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        complaint = "not a regular file";
-        return false;
-    }
-    char buffer[LONGEST_FILE + 1];
-    std::size_t have = 0;
-    while (have < sizeof buffer) {
-        ssize_t got = read(fd, buffer + have, sizeof buffer - have);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            complaint = describe(errno);
-            close(fd);
-            return false;
-        }
-        if (got == 0) break;
-        have += static_cast<std::size_t>(got);
-    }
-    close(fd);
-    bytes.assign(buffer, have);
-    return true;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+std::string describe(const GameError& error) {
+    return "error " + std::to_string(error.errorCode) +
+           (error.errorCode == PATH_FILE_ACCESS_ERROR ? ", not a plain file" : "");
 }
 
 // Makes every missing folder of `folder`, each for the player alone, as the XDG rules ask.
@@ -108,9 +69,12 @@ std::string windowMemoryPath(const char* configHome, const char* home) {
 std::optional<WindowMemory> readWindowMemory(const std::string& path, std::string& complaint) {
     complaint.clear();
     std::string bytes;
-    bool missing = false;
-    if (!readSmallFile(path, bytes, complaint, missing)) {
-        if (missing) complaint.clear();
+    try {
+        bytes = readSmallFile(path);
+    } catch (const GameError& error) {
+        // No file, or not even its folder: nothing is remembered yet.
+        if (error.errorCode != FILE_NOT_FOUND && error.errorCode != PATH_NOT_FOUND)
+            complaint = "cannot be read (" + describe(error) + ")";
         return std::nullopt;
     }
     if (bytes.size() > LONGEST_FILE) {
@@ -187,21 +151,9 @@ std::string writeWindowMemory(const std::string& path, const WindowMemory& memor
     const std::string folder = path.substr(0, slash);
     if (!makeFolders(folder)) return "cannot make " + folder + ": " + describe(errno);
 
-    const std::string temporary = path + ".new-" + std::to_string(getpid());
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return describe(errno);
-    bool written = writeAll(fd, windowMemoryText(memory)) && fsync(fd) == 0;
-    int error = errno;
-    if (close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && rename(temporary.c_str(), path.c_str()) != 0) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        unlink(temporary.c_str());
+    try {
+        replaceFile(path, windowMemoryText(memory));
+    } catch (const GameError& error) {
         return describe(error);
     }
     return {};

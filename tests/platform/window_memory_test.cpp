@@ -107,15 +107,17 @@ TEST_F(WindowMemoryFile, SomethingElseInItsPlaceIsIgnoredAtOnce) {
     ASSERT_EQ(mkfifo(place.c_str(), 0600), 0);
     std::string complaint;
     EXPECT_FALSE(readWindowMemory(place, complaint));
-    EXPECT_EQ(complaint, "not a regular file");
+    EXPECT_EQ(complaint, "cannot be read (error 75, not a plain file)");
     std::filesystem::remove(place);
     std::filesystem::create_directory(place);
     EXPECT_FALSE(readWindowMemory(place, complaint));
-    EXPECT_EQ(complaint, "not a regular file");
+    EXPECT_EQ(complaint, "cannot be read (error 75, not a plain file)");
     // Nor can it be written over: the reason comes back and the folder stays as it was.
     EXPECT_NE(writeWindowMemory(place, {800, 600, false}), "");
     EXPECT_TRUE(std::filesystem::is_directory(place));
-    EXPECT_FALSE(std::filesystem::exists(place + ".new-" + std::to_string(getpid())));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator{}),
+              1);
 }
 
 TEST_F(WindowMemoryFile, AFolderThatCannotBeMadeIsReported) {
