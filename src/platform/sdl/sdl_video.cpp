@@ -289,12 +289,12 @@ bool videoOpen() {
     SDL_SetWindowMinimumSize(video.window, ASPECT_WIDTH / 2, ASPECT_HEIGHT / 2);
     // No vsync: a present must never hold up the game's short pauses; the host paces its
     // presents to the display's rate itself.
+    // The window's surface (ours, or that of SDL's software renderer) goes to the display as it
+    // is: SDL would otherwise hand it to OpenGL, emulated on the processor, for far more work.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const bool chosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
     if (chosen || graphicsDevicePresent()) openRenderer(chosen);
     if (!video.renderer) {
-        // The window's surface goes to the display as it is: SDL would otherwise hand it to
-        // OpenGL, emulated on the processor too, for far more work.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (!takeSurface()) {
             std::fprintf(stderr, "MARLOVINTA: cannot draw in the window: %s\n", SDL_GetError());
             return false;
