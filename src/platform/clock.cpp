@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/host.h"
+#include "platform/recording.h"
 
 namespace {
 constexpr uint32_t STATE_MASK = 0xFFFFFF;
@@ -17,16 +18,27 @@ constexpr uint32_t START_STATE = 0x350D5;
 
 uint32_t state = START_STATE;
 std::deque<float> queuedValues;
-}  // namespace
 
-float timerSeconds() {
+int32_t hundredthsAtLastTick() {
     // The reading holds from one tick to the next: take the time of day at the last tick.
     double now = hostNow();
     double lastTick = std::floor(now * TICKS_PER_SECOND) / TICKS_PER_SECOND;
     double atTick = hostTimeOfDay() - (now - lastTick);
     atTick = std::fmod(atTick, 86400.0);
     if (atTick < 0) atTick += 86400.0;
-    double hundredths = std::floor(atTick * 100.0 + 1e-6);
+    return static_cast<int32_t>(std::floor(atTick * 100.0 + 1e-6));
+}
+}  // namespace
+
+float timerSeconds() {
+    // The readings are what makes the random draws of a game; a recording keeps each one.
+    int32_t hundredths = 0;
+    if (replayActive()) {
+        hundredths = replayTimeReading();
+    } else {
+        hundredths = hundredthsAtLastTick();
+        if (recordingActive()) recordTimeReading(hundredths);
+    }
     return static_cast<float>(hundredths / 100.0);
 }
 

@@ -4,10 +4,15 @@
 #include <deque>
 
 #include "platform/host.h"
+#include "platform/recording.h"
 #include "platform/text_screen.h"
 
 namespace {
 std::deque<std::string> typeAhead;
+// Every look at the type-ahead buffer for a key to take, numbered from 1; a recording names
+// the look that first saw each key.
+uint64_t looks = 0;
+uint64_t taken = 0;
 
 constexpr char ENTER = 13;
 constexpr char BACKSPACE = 8;
@@ -15,10 +20,19 @@ constexpr char BACKSPACE = 8;
 bool printable(const std::string& key) {
     return key.size() == 1 && static_cast<uint8_t>(key[0]) >= 32;
 }
+
+// Whether a key is waiting. A replay hands over the keys that this look saw in the recording.
+bool lookForKey() {
+    if (replayActive()) replayKeysForLook(looks + 1);
+    ++looks;
+    return !typeAhead.empty();
+}
 }  // namespace
 
 void typeAheadPush(std::string_view key) {
-    if (!key.empty()) typeAhead.emplace_back(key);
+    if (key.empty()) return;
+    if (recordingActive()) recordKeyArrival(looks + 1, key);
+    typeAhead.emplace_back(key);
 }
 
 bool typeAheadEmpty() {
@@ -29,12 +43,29 @@ void clearTypeAhead() {
     typeAhead.clear();
 }
 
+void resetKeyboard() {
+    typeAhead.clear();
+    looks = 0;
+    taken = 0;
+}
+
+uint64_t keyboardLooks() {
+    return looks;
+}
+
+uint64_t keysTaken() {
+    return taken;
+}
+
 std::string pollKey() {
     hostPumpInput();
-    if (typeAhead.empty()) hostIdle();
-    if (typeAhead.empty()) return {};
+    if (!lookForKey()) {
+        hostIdle();
+        if (!lookForKey()) return {};
+    }
     std::string key = std::move(typeAhead.front());
     typeAhead.pop_front();
+    ++taken;
     return key;
 }
 

@@ -25,12 +25,18 @@ struct Stop {
     std::function<void()> check;
 };
 
-class WholeGameTest : public GameFolderTest, public testing::WithParamInterface<const char*> {
+// The key that leaves the title, and the bank after the one round at this time of day: the
+// game information takes time, so the round deals other cards. One round wins, one loses.
+struct TitleWay {
+    const char* key;
+    float bankAfterTheRound;
+};
+
+class WholeGameTest : public GameFolderTest, public testing::WithParamInterface<TitleWay> {
 protected:
     // Plays from the start with these keys; true when the game then waits for another key.
     bool playWith(const std::vector<std::string>& keys, int& exitCode) {
         headless::reset();
-        // At this time of day the first round's hand pays more than its bet.
         headless::setTimeOfDay(10 * 3600 + 22 * 60 + 25.5);
         headless::setIdlePollLimit(20);
         for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -66,7 +72,8 @@ protected:
 }  // namespace
 
 TEST_P(WholeGameTest, FromTheTitleToTheBlueScreen) {
-    const std::string titleKey = GetParam();
+    const std::string titleKey = GetParam().key;
+    const float bank = GetParam().bankAfterTheRound;
     const bool information = titleKey == "G";
     std::vector<int> soundsBeforeTheSwitch = {850};
     soundsBeforeTheSwitch.insert(soundsBeforeTheSwitch.end(), ALERT.begin(), ALERT.end());
@@ -154,17 +161,20 @@ TEST_P(WholeGameTest, FromTheTitleToTheBlueScreen) {
          }},
         {"the next bet",
          {" "},
-         [] { EXPECT_EQ(textAt(27, 23, 35), "   TIME TO PLACE YOUR BET: $       "); }},
+         [bank] {
+             EXPECT_EQ(textAt(27, 23, 35), "   TIME TO PLACE YOUR BET: $       ");
+             EXPECT_EQ(gameState.bank, bank);
+         }},
         {"the top ten",
          {"QUIT\r", "Y"},
-         [this] {
+         [this, bank] {
              EXPECT_EQ(screen().mode, ScreenMode::TEXT_80x25);
              EXPECT_EQ(textAt(3, 24, 35), "T H E   T O P   T E N   S C O R E S");
+             EXPECT_EQ(gameState.bank, bank);
              // A bank that grew is recorded under the player's name; one that did not, not.
-             if (gameState.bank >= 101) {
-                 EXPECT_EQ(readFile("TOPSCORE.DAT"),
-                           std::to_string(static_cast<int>(gameState.bank)) + ",\"BOB\"," +
-                               EMPTY_TOP_TEN.substr(5));
+             if (bank >= 101) {
+                 EXPECT_EQ(readFile("TOPSCORE.DAT"), std::to_string(static_cast<int>(bank)) +
+                                                         ",\"BOB\"," + EMPTY_TOP_TEN.substr(5));
                  EXPECT_EQ(textAt(7, 27, 3), "BOB");
              } else {
                  EXPECT_EQ(readFile("TOPSCORE.DAT"), EMPTY_TOP_TEN);
@@ -190,4 +200,5 @@ TEST_P(WholeGameTest, FromTheTitleToTheBlueScreen) {
     playStops(stops);
 }
 
-INSTANTIATE_TEST_SUITE_P(StartNowOrGameInfo, WholeGameTest, testing::Values("S", "G"));
+INSTANTIATE_TEST_SUITE_P(StartNowOrGameInfo, WholeGameTest,
+                         testing::Values(TitleWay{"S", 120}, TitleWay{"G", 95}));

@@ -11,6 +11,10 @@
 //     Exit 0: the capture has settled and shows the moment; 1: it has settled and differs
 //     (the first differences are printed and both frames saved in DIR); 2: it has not settled
 //     yet (it differs from the previous capture); 3: bad arguments or an unreadable capture.
+//   e2e_check replayed --recording FILE --capture NOW.xwd [--previous BEFORE.xwd] [--name NAME]
+//                      [--failures DIR]
+//     The same, held against the last checkpoint of the recording's replay (the window's own
+//     recording of the game so far: the replay stops where the game waits now).
 //   e2e_check png FILE WIDTH HEIGHT
 //     Exit 0 when FILE is a whole PNG image of that size.
 #include <algorithm>
@@ -26,8 +30,10 @@
 #include "card_reading.h"
 #include "frame_sampling.h"
 #include "moment.h"
+#include "platform/recording_file.h"
 #include "png_files.h"
 #include "ppm_image.h"
+#include "replay_run.h"
 #include "xwd_image.h"
 
 namespace {
@@ -39,6 +45,7 @@ constexpr int TROUBLE = 3;
 constexpr std::size_t MISMATCHES_LISTED = 12;
 
 struct CompareArguments {
+    std::string recording;
     std::string data;
     std::string keys;
     std::string capture;
@@ -87,17 +94,36 @@ void saveBoth(const CompareArguments& args, const RgbFrame& captured, const Colo
     std::printf("%s: saved %s and %s\n", args.name.c_str(), window.c_str(), render.c_str());
 }
 
+std::vector<ColourFrame> lastCheckpointPhases;
+void keepPhases(int) {
+    lastCheckpointPhases = currentPhases();
+}
+
+// The screen at the last checkpoint of the recording's replay.
+HeadlessMoment replayedMoment(const std::string& path) {
+    ReplayOptions options;
+    options.atCheckpoint = keepPhases;
+    lastCheckpointPhases.clear();
+    const ReplayOutcome outcome = replayRecording(parseRecording(readWholeFile(path)), options);
+    HeadlessMoment moment;
+    moment.waiting = outcome.ending.find("no more keys") != std::string::npos;
+    moment.phases = lastCheckpointPhases;
+    return moment;
+}
+
 int compare(const CompareArguments& args) {
-    const std::vector<std::string> keys = parseKeys(args.keys);
     const RgbFrame captured = readCapture(args.capture);
 
     HeadlessMoment moment;
     CardsRead read;
-    if (args.cards) {
+    if (!args.recording.empty()) {
+        moment = replayedMoment(args.recording);
+    } else if (args.cards) {
+        const std::vector<std::string> keys = parseKeys(args.keys);
         read = readCards(coloursOf(captured));
         moment = playToMoment(args.data, keys, read.ok ? &read.cards : nullptr, args.timeOfDay);
     } else {
-        moment = playToMoment(args.data, keys, nullptr, args.timeOfDay);
+        moment = playToMoment(args.data, parseKeys(args.keys), nullptr, args.timeOfDay);
     }
     if (!moment.waiting) {
         std::printf("%s: the headless game ended (exit code %d) instead of waiting for a key\n",
@@ -120,7 +146,8 @@ int compare(const CompareArguments& args) {
                     read.why.c_str());
     }
     if (result.mismatchCount == 0 && (!args.cards || read.ok)) {
-        std::printf("%s: the window equals the headless render", args.name.c_str());
+        std::printf("%s: the window equals the %s", args.name.c_str(),
+                    args.recording.empty() ? "headless render" : "replay of its recording");
         if (moment.phases.size() > 1)
             std::printf(" (phase %zu of %zu)", result.phase + 1, moment.phases.size());
         if (args.cards) {
@@ -130,8 +157,8 @@ int compare(const CompareArguments& args) {
         std::printf("\n");
         return MATCHES;
     }
-    std::printf("%s: %zu pixels differ from the headless render; the first:\n", args.name.c_str(),
-                result.mismatchCount);
+    std::printf("%s: %zu pixels differ from the %s; the first:\n", args.name.c_str(),
+                result.mismatchCount, args.recording.empty() ? "headless render" : "replay");
     for (const Mismatch& m : result.first) {
         const int seen = paletteIndex(m.captured);
         std::printf("  (%d, %d): window %s (%s), headless %s (colour %d)\n", m.x, m.y,
@@ -163,6 +190,8 @@ int usage() {
                  "usage: e2e_check compare --data DIR --keys KEYS --capture FILE [--previous "
                  "FILE] [--cards] [--time-of-day SECONDS] [--save-files DIR] [--name NAME] "
                  "[--failures DIR]\n"
+                 "       e2e_check replayed --recording FILE --capture FILE [--previous FILE] "
+                 "[--name NAME] [--failures DIR]\n"
                  "       e2e_check png FILE WIDTH HEIGHT\n");
     return TROUBLE;
 }
@@ -173,7 +202,8 @@ int run(const std::vector<std::string>& args) {
         if (args.size() != 4) return usage();
         return checkPng(args[1], std::stoi(args[2]), std::stoi(args[3]));
     }
-    if (args[0] != "compare") return usage();
+    if (args[0] != "compare" && args[0] != "replayed") return usage();
+    const bool replayed = args[0] == "replayed";
     CompareArguments compareArgs;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& option = args[i];
@@ -183,8 +213,10 @@ int run(const std::vector<std::string>& args) {
         }
         if (i + 1 == args.size()) return usage();
         const std::string& value = args[++i];
-        if (option == "--data")
+        if (option == "--data" && !replayed)
             compareArgs.data = value;
+        else if (option == "--recording" && replayed)
+            compareArgs.recording = value;
         else if (option == "--keys")
             compareArgs.keys = value;
         else if (option == "--capture")
@@ -202,7 +234,9 @@ int run(const std::vector<std::string>& args) {
         else
             return usage();
     }
-    if (compareArgs.data.empty() || compareArgs.capture.empty()) return usage();
+    if ((replayed ? compareArgs.recording : compareArgs.data).empty() ||
+        compareArgs.capture.empty() || (replayed && compareArgs.cards))
+        return usage();
     return compare(compareArgs);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/pace.h"
+#include "platform/recording.h"
 #include "platform/screen_model.h"
 #include "platform/speaker.h"
 
@@ -39,6 +40,9 @@ struct HeadlessMachine {
     int idlePolls = 0;
     int idlePollLimit = DEFAULT_IDLE_POLL_LIMIT;
     void (*typeMore)() = nullptr;
+    void (*waiting)() = nullptr;
+    void (*clockRead)(int reading) = nullptr;
+    int clockReadings = 0;
 };
 
 HeadlessMachine machine;
@@ -64,8 +68,23 @@ void hostPumpInput() {
 void hostIdle() {
     deliverDueKeys();
     if (!typeAheadEmpty()) return;
-    if (machine.idleKeys.empty() && machine.timedKeys.empty() && machine.typeMore != nullptr)
+    if (machine.waiting != nullptr) machine.waiting();
+    if (replayActive()) {
+        // The recording's keys arrive at their looks; a wait it has no key for ends the replay.
+        if (!replayKeysLeft()) throw ReplayEnded("the recording has no more keys");
+        machine.now += IDLE_STEP_SECONDS;
+        return;
+    }
+    if (machine.idleKeys.empty() && machine.timedKeys.empty() && machine.typeMore != nullptr) {
         machine.typeMore();
+        // It may have typed straight into the type-ahead buffer, as a player at the keys does:
+        // the key came during this idle wait, which took its frame.
+        if (!typeAheadEmpty()) {
+            machine.now += IDLE_STEP_SECONDS;
+            machine.idlePolls = 0;
+            return;
+        }
+    }
     if (!machine.idleKeys.empty()) {
         typeAheadPush(machine.idleKeys.front());
         machine.idleKeys.pop_front();
@@ -95,6 +114,8 @@ void hostWaitUntil(double when) {
 }
 
 double hostTimeOfDay() {
+    ++machine.clockReadings;
+    if (machine.clockRead != nullptr) machine.clockRead(machine.clockReadings);
     if (machine.stoppedAt >= 0) return stoppedTimeOfDay(machine.stoppedAt, machine.now);
     return std::fmod(machine.timeOfDayAtZero + machine.now, 86400.0);
 }
@@ -107,8 +128,10 @@ namespace headless {
 
 void reset() {
     machine = HeadlessMachine{};
+    stopReplay();
+    startRecording(nullptr);
     resetScreenModel();
-    clearTypeAhead();
+    resetKeyboard();
     resetGenerator();
     resetCanvasState();
     resetSpeakerState();
@@ -146,6 +169,14 @@ void setIdlePollLimit(int polls) {
 
 void whenScriptEmpty(void (*typeMore)()) {
     machine.typeMore = typeMore;
+}
+
+void whenWaiting(void (*waiting)()) {
+    machine.waiting = waiting;
+}
+
+void whenClockRead(void (*read)(int reading)) {
+    machine.clockRead = read;
 }
 
 void setTimeOfDay(double secondsSinceMidnight) {

@@ -37,6 +37,13 @@ void setIdlePollLimit(int polls);
 // poll counts as empty: a test can look at the game there and type what comes next, as a player
 // at the screen would. nullptr for none; reset() removes it.
 void whenScriptEmpty(void (*typeMore)());
+// Called whenever the game polls an empty keyboard, before anything else: the game waits for a
+// key there. nullptr for none; reset() removes it. With a replay running (recording.h) the keys
+// come from the recording, and a wait it has no key for throws ReplayEnded.
+void whenWaiting(void (*waiting)());
+// Called at every reading of the time of day, numbered from 1, before it is taken (so that a
+// tool can move the clock there). nullptr for none; reset() removes it.
+void whenClockRead(void (*read)(int reading));
 
 // The time of day at virtual time 0, in seconds since midnight.
 void setTimeOfDay(double secondsSinceMidnight);

@@ -1,11 +1,13 @@
-// The game's program entry on the SDL host: claim the game folder, open the window, run the game,
-// keep a fatal error report on the screen until the player has seen it, close the window.
+// The game's program entry on the SDL host: claim the game folder, start the recording if one is
+// asked for, open the window, run the game, keep a fatal error report on the screen until the
+// player has seen it, close the window.
 #include <cstdio>
 
 #include "driver/main.h"
 #include "platform/game_folder.h"
 #include "platform/host.h"
 #include "sdl_parts.h"
+#include "sdl_recording.h"
 
 int main() {
     hostCatchHangUp();
@@ -22,8 +24,11 @@ int main() {
         case FolderClaim::claimed:
             break;
     }
+    // After the claim, so that a second copy touches no file, the recording's neither.
+    startRecordingFromEnvironment();
     hostStart();
     int code = runProgram();
+    finishRecording(code);
     if (code != 0) hostHoldFinalScreen();
     hostStop();
     return code;

@@ -1,0 +1,101 @@
+// Recording and replaying a run at the points where the game takes keys and reads the clock.
+#include "platform/recording.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/keyboard.h"
+
+namespace {
+
+std::FILE* recordingOut = nullptr;
+
+struct Replay {
+    bool active = false;
+    Recording recording;
+    std::size_t nextKey = 0;
+    std::size_t nextTime = 0;
+    int line = 0;
+};
+Replay replay;
+
+void writeLine(const std::string& line) {
+    if (recordingOut == nullptr) return;
+    if (std::fputs(line.c_str(), recordingOut) < 0 || std::fflush(recordingOut) != 0) {
+        // The game goes on; only the recording stops where the disk gave out.
+        std::fprintf(stderr, "MARLOVINTA: the recording stops here: %s\n", std::strerror(errno));
+        recordingOut = nullptr;
+    }
+}
+
+}  // namespace
+
+void startRecording(std::FILE* out) {
+    recordingOut = out;
+}
+
+bool recordingActive() {
+    return recordingOut != nullptr;
+}
+
+void recordRunStart(std::span<const char* const> names) {
+    writeLine(recordingHeaderLine());
+    for (const char* name : names) {
+        std::ifstream in(name, std::ios::binary);
+        if (!in) continue;
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        writeLine(recordedFileLine(name, bytes.str()));
+    }
+}
+
+void stopRecording(int exitCode) {
+    writeLine(recordedEndLine(exitCode));
+    recordingOut = nullptr;
+}
+
+void recordKeyArrival(uint64_t look, std::string_view key) {
+    writeLine(recordedKeyLine(look, key));
+}
+
+void recordTimeReading(int32_t hundredths) {
+    writeLine(recordedTimeLine(hundredths));
+}
+
+void startReplay(const Recording& recording) {
+    replay = Replay{true, recording, 0, 0, 0};
+}
+
+bool replayActive() {
+    return replay.active;
+}
+
+void stopReplay() {
+    replay = Replay{};
+}
+
+void replayKeysForLook(uint64_t look) {
+    const auto& keys = replay.recording.keys;
+    while (replay.nextKey < keys.size() && keys[replay.nextKey].look <= look) {
+        replay.line = keys[replay.nextKey].line;
+        typeAheadPush(keys[replay.nextKey++].key);
+    }
+}
+
+bool replayKeysLeft() {
+    return replay.nextKey < replay.recording.keys.size();
+}
+
+int32_t replayTimeReading() {
+    const auto& times = replay.recording.times;
+    if (replay.nextTime == times.size())
+        throw ReplayEnded("the game reads the time of day and the recording has no more readings");
+    replay.line = times[replay.nextTime].line;
+    return times[replay.nextTime++].hundredths;
+}
+
+int replayLine() {
+    return replay.line;
+}

@@ -1,0 +1,43 @@
+// Recording and replaying a run. The keyboard and the clock report here what comes from outside
+// (each key with the look that first saw it, each time-of-day reading); a host turns recording or
+// replaying on, so that the same works on every host.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/recording_file.h"
+
+// Recording: each line goes to `out` as it happens and is flushed, so that a run cut off by a
+// crash or a closed window leaves a recording up to that point. The host writes the header and
+// the game files first (recordRunStart). Not owned: the host closes it after stopRecording.
+void startRecording(std::FILE* out);
+bool recordingActive();
+// Writes the header and the game files of the current directory that exist, in this order.
+void recordRunStart(std::span<const char* const> names);
+// The end line with the program's exit code; recording stops.
+void stopRecording(int exitCode);
+// Hooks of the keyboard and the clock.
+void recordKeyArrival(uint64_t look, std::string_view key);
+void recordTimeReading(int32_t hundredths);
+
+// The replay has nothing more for the game: no key for a wait, no time-of-day reading.
+struct ReplayEnded : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Replaying: the keys go to the type-ahead buffer at their looks, the readings are returned in
+// order instead of the clock's.
+void startReplay(const Recording& recording);
+bool replayActive();
+void stopReplay();
+// Hooks of the keyboard and the clock.
+void replayKeysForLook(uint64_t look);
+bool replayKeysLeft();
+int32_t replayTimeReading();
+// The line of the recording replayed last (0 before the first).
+int replayLine();

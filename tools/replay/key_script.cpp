@@ -1,0 +1,196 @@
+// Playing a key script on the headless host with the recording on.
+#include "key_script.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+#include "driver/game_files.h"
+#include "driver/main.h"
+#include "platform/headless/headless_host.h"
+#include "platform/keyboard.h"
+#include "platform/recording.h"
+#include "replay_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<const char*, 3> SHIPPED_FILES = {"HANDLE.DAT", "WINDOW.DAT", "TOPSCORE.DAT"};
+// Polls of an empty keyboard, after the script ran out, before the game counts as waiting.
+constexpr int IDLE_POLLS_AT_THE_END = 3;
+
+std::pair<std::string, std::string> splitWord(const std::string& text) {
+    const std::size_t blank = text.find(' ');
+    if (blank == std::string::npos) return {text, {}};
+    return {text.substr(0, blank), text.substr(blank + 1)};
+}
+
+// The keys of "type ...", "line ..." or "keys ..."; false for another word.
+bool keysOf(const std::string& word, const std::string& rest, std::vector<std::string>& keys,
+            int line) {
+    if (word == "type" || word == "line") {
+        for (char c : rest) keys.emplace_back(1, c);
+        if (word == "line") keys.emplace_back("\r");
+        return true;
+    }
+    if (word != "keys") return false;
+    std::istringstream names(rest);
+    std::string name;
+    while (names >> name) {
+        std::string key = keyFromName(name);
+        if (key.empty()) throw RecordingError(line, "no key is called \"" + name + "\"");
+        keys.push_back(std::move(key));
+    }
+    return true;
+}
+
+struct Player {
+    std::vector<ScriptedKeys> typing;
+    std::size_t next = 0;
+    void (*beforeLine)(std::size_t index, ScriptedKeys& keys) = nullptr;
+};
+Player player;
+
+// Timed keys are single characters; an extended key can only be typed at a wait.
+std::string timedKeys(const ScriptedKeys& typed) {
+    std::string keys;
+    for (const std::string& key : typed.keys) {
+        if (key.size() != 1)
+            throw std::runtime_error("line " + std::to_string(typed.line) +
+                                     ": an extended key can only be typed at once at a wait");
+        keys += key;
+    }
+    return keys;
+}
+
+// At a wait: the next line's keys go in at once (or that long into the wait), and the "during"
+// lines after it are timed from there.
+void typeNextWait() {
+    auto& typing = player.typing;
+    if (player.next >= typing.size()) return;
+    if (player.beforeLine != nullptr) player.beforeLine(player.next, typing[player.next]);
+    const ScriptedKeys& now = typing[player.next++];
+    double when = headless::now() + now.after;
+    if (now.after > 0) {
+        headless::typeAt(when, timedKeys(now));
+    } else {
+        for (const std::string& key : now.keys) typeAheadPush(key);
+    }
+    while (player.next < typing.size() && typing[player.next].during >= 0) {
+        when += typing[player.next].during;
+        headless::typeAt(when, timedKeys(typing[player.next]));
+        ++player.next;
+    }
+}
+
+}  // namespace
+
+void whenScriptLine(void (*beforeLine)(std::size_t index, ScriptedKeys& keys)) {
+    player.beforeLine = beforeLine;
+}
+
+std::size_t scriptLinesTyped() {
+    return player.next;
+}
+
+KeyScript parseKeyScript(const std::string& text, const std::string& shippedDataFolder) {
+    KeyScript script;
+    for (const char* name : SHIPPED_FILES)
+        script.files.push_back(
+            {name, readWholeFile((fs::path(shippedDataFolder) / name).string()), 0});
+    std::istringstream lines(text);
+    std::string content;
+    int line = 0;
+    const auto setFile = [&](const std::string& name, std::optional<std::string> bytes) {
+        std::erase_if(script.files, [&](const RecordedFile& f) { return f.name == name; });
+        if (bytes) script.files.push_back({name, *bytes, line});
+    };
+    while (std::getline(lines, content)) {
+        ++line;
+        if (!content.empty() && content.back() == '\r') content.pop_back();
+        if (content.empty() || content[0] == '#') continue;
+        auto [word, rest] = splitWord(content);
+        ScriptedKeys typed;
+        typed.line = line;
+        if (word == "time") {
+            // The recording's own reader checks the form.
+            script.startHundredths = parseRecording(recordingHeaderLine() + "time " + rest + "\n")
+                                         .times.at(0)
+                                         .hundredths;
+            continue;
+        }
+        if (word == "file" || word == "nofile") {
+            auto [name, bytes] = splitWord(rest);
+            const bool present = word == "file";
+            try {
+                setFile(name, present ? std::optional(unquoteBytes(bytes)) : std::nullopt);
+            } catch (const std::invalid_argument& error) {
+                throw RecordingError(line, error.what());
+            }
+            continue;
+        }
+        if (word == "during" || word == "after") {
+            auto [seconds, keys] = splitWord(rest);
+            double value = -1;
+            try {
+                value = std::stod(seconds);
+            } catch (const std::exception&) {
+            }
+            if (!(value >= 0 && value < 3600))
+                throw RecordingError(line, word + " needs the seconds to wait (0 to 3600)");
+            (word == "during" ? typed.during : typed.after) = value;
+            std::tie(word, rest) = splitWord(keys);
+        }
+        if (!keysOf(word, rest, typed.keys, line))
+            throw RecordingError(line, "unknown line \"" + content + "\"");
+        script.typing.push_back(std::move(typed));
+    }
+    return script;
+}
+
+ScriptRun recordKeyScript(const KeyScript& script, void (*prepare)()) {
+    ScratchGameFolder scratch;
+    writeGameFiles(script.files);
+    headless::reset();
+    headless::setTimeOfDay(script.startHundredths / 100.0);
+    headless::setIdlePollLimit(IDLE_POLLS_AT_THE_END);
+    player.typing = script.typing;
+    player.next = 0;
+    headless::whenScriptEmpty(typeNextWait);
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    if (out == nullptr) throw std::runtime_error("cannot hold the recording in memory");
+    startRecording(out);
+    recordRunStart(GAME_FILES);
+    startCheckpoints({});
+    if (prepare != nullptr) prepare();
+    int exitCode = 0;
+    std::string ending;
+    try {
+        exitCode = runProgram();
+        stopRecording(exitCode);
+        ending = "the game ended with exit code " + std::to_string(exitCode);
+        checkpointGameEnd(exitCode);
+    } catch (const headless::ScriptExhausted&) {
+        // The script ends while the game waits: the recording ends there too, and its replay
+        // stops at the same wait.
+        ending = "stopped at checkpoint " + std::to_string(checkpointCount()) +
+                 ": the recording has no more keys";
+    }
+    ScriptRun result;
+    result.checkpoints = finishCheckpoints(ending).checkpoints;
+    const std::size_t left = script.typing.size() - player.next;
+    player = Player{};
+    headless::reset();
+    std::fclose(out);
+    result.recording.assign(buffer, size);
+    std::free(buffer);
+    if (left != 0)
+        throw std::runtime_error("the game ended (exit code " + std::to_string(exitCode) +
+                                 ") with " + std::to_string(left) + " lines of keys left");
+    return result;
+}

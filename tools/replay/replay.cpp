@@ -1,0 +1,208 @@
+// Replays recorded games on the headless host and writes their checkpoints; holds them against
+// expected checkpoints, or rewrites those after an intended change. See docs/recordings.md.
+//
+//   replay FILE [--until N] [--png DIR] [--out CHECKPOINTS] [--check EXPECTED]
+//   replay --bless FILE...          rewrites each FILE's CHECKPOINTS file beside it
+//   replay --script SCRIPT --out FILE [--data DIR]   records a key script (key_script.h)
+//   replay --script SCRIPT --search-time K --want MULTIPLE   start times of day at which the
+//                                   round of reading K can end in a hand paying MULTIPLE
+// Exit codes: 0 done (and as expected), 1 the checkpoints differ from EXPECTED, 2 bad usage or
+// a recording that cannot be read (the message names its line).
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "checkpoint_diff.h"
+#include "key_script.h"
+#include "replay_run.h"
+#include "time_search.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int DONE = 0;
+constexpr int DIFFERS = 1;
+constexpr int BAD_INPUT = 2;
+
+struct Usage : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Arguments {
+    std::vector<std::string> files;
+    std::optional<int> until;
+    std::string png;
+    std::string out;
+    std::string check;
+    std::string script;
+    std::string data = MARLOVINTA_DATA_DIR;
+    bool bless = false;
+    std::optional<int> searchFrom;
+    std::optional<int> want;
+};
+
+int number(const std::string& option, const std::string& text, int least) {
+    std::size_t used = 0;
+    int value = 0;
+    try {
+        value = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || value < least)
+        throw Usage(option + " needs a number of at least " + std::to_string(least));
+    return value;
+}
+
+Arguments parse(const std::vector<std::string>& args) {
+    Arguments a;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--bless") {
+            a.bless = true;
+            continue;
+        }
+        if (!arg.starts_with("--")) {
+            a.files.push_back(arg);
+            continue;
+        }
+        if (i + 1 == args.size()) throw Usage(arg + " needs a value");
+        const std::string& value = args[++i];
+        if (arg == "--until")
+            a.until = number(arg, value, 1);
+        else if (arg == "--png")
+            a.png = value;
+        else if (arg == "--out")
+            a.out = value;
+        else if (arg == "--check")
+            a.check = value;
+        else if (arg == "--script")
+            a.script = value;
+        else if (arg == "--data")
+            a.data = value;
+        else if (arg == "--search-time")
+            a.searchFrom = number(arg, value, 1);
+        else if (arg == "--want")
+            a.want = number(arg, value, 0);
+        else
+            throw Usage("unknown option " + arg);
+    }
+    return a;
+}
+
+// Written whole beside the old file, then renamed over it.
+void writeWhole(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) throw std::runtime_error("cannot write " + temporary);
+    }
+    fs::rename(temporary, path);
+}
+
+Recording readRecording(const std::string& path) {
+    try {
+        return parseRecording(readWholeFile(path));
+    } catch (const RecordingError& error) {
+        throw RecordingError(error.line, path + ": " + error.what());
+    }
+}
+
+int bless(const Arguments& a) {
+    for (const std::string& file : a.files) {
+        const ReplayOutcome outcome = replayRecording(readRecording(file));
+        const std::string expected = checkpointsFileOf(file);
+        writeWhole(expected, outcome.checkpoints);
+        std::printf("%s: %d checkpoints, %s; wrote %s\n", file.c_str(), outcome.count,
+                    outcome.ending.c_str(), expected.c_str());
+    }
+    return DONE;
+}
+
+int replayOne(const Arguments& a) {
+    ReplayOptions options;
+    options.until = a.until;
+    if (!a.png.empty()) {
+        fs::create_directories(a.png);
+        options.pngFolder = fs::absolute(a.png).string();
+    }
+    const Recording recording = readRecording(a.files[0]);
+    const ReplayOutcome outcome = replayRecording(recording, options);
+    std::fprintf(stderr, "replay: %d checkpoints; %s\n", outcome.count, outcome.ending.c_str());
+    if (!a.out.empty())
+        writeWhole(a.out, outcome.checkpoints);
+    else if (a.check.empty())
+        std::fputs(outcome.checkpoints.c_str(), stdout);
+    if (a.check.empty()) return DONE;
+    const std::string difference = firstDifference(readWholeFile(a.check), outcome.checkpoints);
+    if (difference.empty()) {
+        std::printf("%s: every checkpoint as expected\n", a.files[0].c_str());
+        return DONE;
+    }
+    std::printf("%s: the replay differs from %s\n%s", a.files[0].c_str(), a.check.c_str(),
+                difference.c_str());
+    return DIFFERS;
+}
+
+KeyScript readScript(const Arguments& a) {
+    try {
+        return parseKeyScript(readWholeFile(a.script), a.data);
+    } catch (const RecordingError& error) {
+        throw RecordingError(error.line, a.script + ": " + error.what());
+    }
+}
+
+int recordScript(const Arguments& a) {
+    if (!a.files.empty()) throw Usage("--script takes no recording");
+    const KeyScript script = readScript(a);
+    if (a.searchFrom) {
+        if (!a.want) throw Usage("--search-time needs --want MULTIPLE");
+        return searchTimes(script, *a.searchFrom, *a.want);
+    }
+    if (a.out.empty()) throw Usage("--script needs --out");
+    writeWhole(a.out, recordKeyScript(script).recording);
+    std::printf("%s: recorded %s\n", a.script.c_str(), a.out.c_str());
+    return DONE;
+}
+
+int run(const Arguments& a) {
+    if (!a.script.empty()) return recordScript(a);
+    if (a.bless) {
+        if (a.files.empty() || a.until || !a.check.empty() || !a.out.empty())
+            throw Usage("--bless takes recordings and nothing else");
+        return bless(a);
+    }
+    if (a.files.size() != 1) throw Usage("one recording to replay");
+    return replayOne(a);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(parse(std::vector<std::string>(argv + 1, argv + argc)));
+    } catch (const Usage& error) {
+        std::fprintf(stderr,
+                     "replay: %s\n"
+                     "usage: replay FILE [--until N] [--png DIR] [--out FILE] [--check EXPECTED]\n"
+                     "       replay --bless FILE...\n"
+                     "       replay --script SCRIPT --out FILE [--data DIR]\n"
+                     "       replay --script SCRIPT --search-time K --want MULTIPLE\n",
+                     error.what());
+        return BAD_INPUT;
+    } catch (const RecordingError& error) {
+        std::fprintf(stderr, "replay: %s\n", error.what());
+        return BAD_INPUT;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "replay: %s\n", error.what());
+        return BAD_INPUT;
+    }
+}

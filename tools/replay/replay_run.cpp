@@ -1,0 +1,169 @@
+// The replay: the recording's files in a scratch folder, its keys and readings fed to the game,
+// and a checkpoint at the first poll of every wait.
+#include "replay_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "checkpoint.h"
+#include "driver/main.h"
+#include "platform/headless/headless_host.h"
+#include "platform/keyboard.h"
+#include "platform/recording.h"
+#include "platform/screen_model.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// No player waits this many looks in a row for a key (days at the window's pace): a recording
+// that asks for more is not one of a real game, and must not keep the replay busy.
+constexpr uint64_t LONGEST_WAIT_LOOKS = 5'000'000;
+
+// What has happened so far, to tell a new wait from the same one polled again.
+struct Signature {
+    uint64_t keysTaken = 0;
+    uint64_t revision = 0;
+    std::size_t sounds = 0;
+    PaceCounts passes;
+    bool operator==(const Signature& other) const {
+        return keysTaken == other.keysTaken && revision == other.revision &&
+               sounds == other.sounds && passes.singlePasses == other.passes.singlePasses &&
+               passes.integerPasses == other.passes.integerPasses;
+    }
+};
+
+Signature signatureNow() {
+    return {keysTaken(), screen().revision, headless::soundLog().size(), paceCounts()};
+}
+
+struct Run {
+    ReplayOptions options;
+    ReplayOutcome outcome;
+    CheckpointBasis basis;
+    std::optional<Signature> last;
+    uint64_t lookAtLastKey = 0;
+    uint64_t keysAtLastLook = 0;
+};
+Run takerState;
+Run* run = &takerState;
+
+std::string checkpointTitle(int number) {
+    return "checkpoint " + std::to_string(number) + ": look " +
+           std::to_string(keyboardLooks() + 1) + ", " + std::to_string(keysTaken()) + " keys taken";
+}
+
+void savePicture(int number) {
+    if (run->options.pngFolder.empty()) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "checkpoint-%04d.png", number);
+    headless::savePng((fs::path(run->options.pngFolder) / name).string());
+}
+
+void atWait() {
+    if (keysTaken() != run->keysAtLastLook) {
+        run->keysAtLastLook = keysTaken();
+        run->lookAtLastKey = keyboardLooks();
+    }
+    if (keyboardLooks() - run->lookAtLastKey > LONGEST_WAIT_LOOKS)
+        throw ReplayEnded("the recording waits longer for its next key than any player does");
+    const Signature now = signatureNow();
+    if (run->last && *run->last == now) return;
+    run->last = now;
+    const int number = ++run->outcome.count;
+    run->outcome.checkpoints += describeCheckpoint(checkpointTitle(number), run->basis);
+    savePicture(number);
+    if (run->options.atCheckpoint != nullptr) run->options.atCheckpoint(number);
+    if (run->options.until && number >= *run->options.until) throw CheckpointsUntilReached{};
+}
+
+}  // namespace
+
+void writeGameFiles(const std::vector<RecordedFile>& files) {
+    for (const RecordedFile& file : files) {
+        std::ofstream out(file.name, std::ios::binary | std::ios::trunc);
+        out << file.bytes;
+        if (!out) throw std::runtime_error("cannot write " + file.name + " in the scratch folder");
+    }
+}
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string checkpointsFileOf(const std::string& recordingPath) {
+    return fs::path(recordingPath).replace_extension(".checkpoints").string();
+}
+
+ScratchGameFolder::ScratchGameFolder() {
+    std::string pattern = (fs::temp_directory_path() / "marlovinta-replay.XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch game folder");
+    folder_ = pattern;
+    previous_ = fs::current_path().string();
+    fs::current_path(folder_);
+}
+
+ScratchGameFolder::~ScratchGameFolder() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    fs::remove_all(folder_, ignored);
+}
+
+void startCheckpoints(const ReplayOptions& options) {
+    takerState = Run{};
+    takerState.options = options;
+    takerState.basis.files = gameFolderFiles();
+    headless::whenWaiting(atWait);
+}
+
+void checkpointGameEnd(int exitCode) {
+    run->outcome.checkpoints +=
+        describeCheckpoint("the game ended, exit code " + std::to_string(exitCode), run->basis);
+}
+
+int checkpointCount() {
+    return run->outcome.count;
+}
+
+ReplayOutcome finishCheckpoints(const std::string& ending) {
+    headless::whenWaiting(nullptr);
+    ReplayOutcome outcome = std::move(run->outcome);
+    outcome.checkpoints += "end: " + ending + "\n";
+    outcome.ending = ending;
+    takerState = Run{};
+    return outcome;
+}
+
+ReplayOutcome replayRecording(const Recording& recording, const ReplayOptions& options) {
+    ScratchGameFolder scratch;
+    writeGameFiles(recording.files);
+    headless::reset();
+    startCheckpoints(options);
+    startReplay(recording);
+    std::string ending;
+    try {
+        const int code = runProgram();
+        ending = "the game ended with exit code " + std::to_string(code);
+        checkpointGameEnd(code);
+    } catch (const ReplayEnded& why) {
+        ending = "stopped at checkpoint " + std::to_string(run->outcome.count) + ": " + why.what();
+        if (recording.ended)
+            ending += " (the recording ends the game there: its window was closed)";
+    } catch (const CheckpointsUntilReached&) {
+        ending = "stopped after checkpoint " + std::to_string(run->outcome.count) + " as asked";
+    } catch (...) {
+        headless::reset();
+        finishCheckpoints("");
+        throw;
+    }
+    headless::reset();
+    return finishCheckpoints(ending);
+}
