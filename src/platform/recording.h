@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/error.h"
 #include "platform/recording_file.h"
 
 // Recording: each line goes to `out` as it happens and is flushed, so that a run cut off by a
@@ -25,8 +26,9 @@ void stopRecording(int exitCode);
 void recordKeyArrival(uint64_t look, std::string_view key);
 void recordTimeReading(int32_t hundredths);
 
-// The replay has nothing more for the game: no key for a wait, no time-of-day reading.
-struct ReplayEnded : std::runtime_error {
+// The replay has nothing more for the game: no key for a wait, no time-of-day reading. It ends
+// the run, and no error report stands in for it.
+struct ReplayEnded : std::runtime_error, RunInterrupted {
     using std::runtime_error::runtime_error;
 };
 

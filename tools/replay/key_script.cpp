@@ -54,15 +54,10 @@ struct Player {
 };
 Player player;
 
-// Timed keys are single characters; an extended key can only be typed at a wait.
+// Timed keys are single characters (the script's reader saw to it).
 std::string timedKeys(const ScriptedKeys& typed) {
     std::string keys;
-    for (const std::string& key : typed.keys) {
-        if (key.size() != 1)
-            throw std::runtime_error("line " + std::to_string(typed.line) +
-                                     ": an extended key can only be typed at once at a wait");
-        keys += key;
-    }
+    for (const std::string& key : typed.keys) keys += key;
     return keys;
 }
 
@@ -146,6 +141,10 @@ KeyScript parseKeyScript(const std::string& text, const std::string& shippedData
         }
         if (!keysOf(word, rest, typed.keys, line))
             throw RecordingError(line, "unknown line \"" + content + "\"");
+        const bool timed = typed.after > 0 || typed.during >= 0;
+        for (const std::string& key : typed.keys)
+            if (timed && key.size() != 1)
+                throw RecordingError(line, "an extended key can only be typed at once at a wait");
         script.typing.push_back(std::move(typed));
     }
     return script;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error.h"
 #include "platform/recording_file.h"
 
 struct ReplayOptions {
@@ -26,7 +27,7 @@ ReplayOutcome replayRecording(const Recording& recording, const ReplayOptions& o
 // Checkpoints of whatever game runs now on the headless host (a replay, or a game being
 // recorded): from startCheckpoints, at the first poll of every wait, until finishCheckpoints
 // adds the closing line. A checkpoint past options.until throws CheckpointsUntilReached.
-struct CheckpointsUntilReached {};
+struct CheckpointsUntilReached : RunInterrupted {};
 void startCheckpoints(const ReplayOptions& options);
 // After the game ended by itself: a last block with the screen it left.
 void checkpointGameEnd(int exitCode);
