@@ -84,14 +84,17 @@ int32_t parseTimeOfDay(std::string_view text, int line) {
 }  // namespace
 
 std::string keyName(std::string_view key) {
-    if (key.size() == 2 && key[0] == '\0') return "@" + hexByte(static_cast<uint8_t>(key[1]));
+    // Built up in place: GCC 12 at -O3 warns wrongly about "@" + a temporary string.
+    std::string name;
+    if (key.size() == 2 && key[0] == '\0')
+        return name.append("@").append(hexByte(static_cast<uint8_t>(key[1])));
     if (key.size() != 1) throw std::invalid_argument("a key is one character or an extended key");
     const char c = key[0];
     for (const NamedKey& named : NAMED_KEYS)
         if (named.code == c) return std::string(named.name);
     const auto byte = static_cast<uint8_t>(c);
     if (byte > 32 && byte < 127) return std::string(1, c);
-    return "^" + hexByte(byte);
+    return name.append("^").append(hexByte(byte));
 }
 
 std::string keyFromName(std::string_view name) {
