@@ -3,9 +3,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "platform/error.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -43,11 +43,12 @@ bool recordingActive() {
 void recordRunStart(std::span<const char* const> names) {
     writeLine(recordingHeaderLine());
     for (const char* name : names) {
-        std::ifstream in(name, std::ios::binary);
-        if (!in) continue;
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        writeLine(recordedFileLine(name, bytes.str()));
+        // Read as the game reads it: never a pipe or a device, at most what the game reads. What
+        // the game could not read at all is left out, and so it is missing in the replay too.
+        try {
+            writeLine(recordedFileLine(name, readSmallFile(name)));
+        } catch (const GameError&) {
+        }
     }
 }
 

@@ -102,6 +102,9 @@ std::string describeCheckpoint(const std::string& title, CheckpointBasis& basis)
                   s.cursorRow, s.cursorColumn, s.cursorVisible ? "shown" : "hidden",
                   static_cast<unsigned long long>(pictureDigest()));
     text += line;
+    // Every write to the screen counts, so that a drawing dropped or repeated shows even where
+    // the picture ends up the same.
+    text += "drawn " + std::to_string(s.revision - basis.revision) + " screen changes\n";
     for (int row = 1; row <= s.rows; ++row) text += describeRow(row);
 
     const auto& sounds = headless::soundLog();
@@ -128,6 +131,7 @@ std::string describeCheckpoint(const std::string& title, CheckpointBasis& basis)
 
     basis.time = headless::now();
     basis.sounds = sounds.size();
+    basis.revision = s.revision;
     basis.passes = passes;
     basis.files = std::move(files);
     return text;

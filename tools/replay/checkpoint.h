@@ -12,6 +12,7 @@
 struct CheckpointBasis {
     double time = 0;                           // virtual time
     std::size_t sounds = 0;                    // entries of the sound log
+    uint64_t revision = 0;                     // writes to the screen model
     PaceCounts passes;                         // counting-loop passes
     std::map<std::string, std::string> files;  // the game folder's files and their bytes
 };

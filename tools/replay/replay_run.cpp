@@ -121,6 +121,7 @@ void startCheckpoints(const ReplayOptions& options) {
     takerState = Run{};
     takerState.options = options;
     takerState.basis.files = gameFolderFiles();
+    takerState.basis.revision = screen().revision;
     headless::whenWaiting(atWait);
 }
 
