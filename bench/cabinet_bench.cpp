@@ -3,11 +3,11 @@
 
 #include "driver/game_state.h"
 #include "machine/draw_it.h"
-#include "platform/headless/headless_host.h"
 #include "platform/text_screen.h"
+#include "support/program_load.h"
 
 static void BM_DrawCabinet(benchmark::State& state) {
-    headless::reset();
+    resetToProgramLoad();
     setScreenMode(ScreenMode::GRAPHICS_EGA);
     setTextGrid(80, 43);
     for (auto _ : state) drawCabinet();
@@ -15,7 +15,7 @@ static void BM_DrawCabinet(benchmark::State& state) {
 BENCHMARK(BM_DrawCabinet);
 
 static void BM_PullHandle(benchmark::State& state) {
-    headless::reset();
+    resetToProgramLoad();
     setScreenMode(ScreenMode::GRAPHICS_EGA);
     setTextGrid(80, 43);
     drawCabinet();

@@ -2,12 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/canvas.h"
-#include "platform/headless/headless_host.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"
+#include "support/program_load.h"
 
 static void BM_FloodFillWholeScreen(benchmark::State& state) {
-    headless::reset();
+    resetToProgramLoad();
     setScreenMode(ScreenMode::GRAPHICS_EGA);
     int paint = 3;
     for (auto _ : state) {
@@ -19,7 +19,7 @@ static void BM_FloodFillWholeScreen(benchmark::State& state) {
 BENCHMARK(BM_FloodFillWholeScreen);
 
 static void BM_FloodFillDiamond(benchmark::State& state) {
-    headless::reset();
+    resetToProgramLoad();
     setScreenMode(ScreenMode::GRAPHICS_EGA);
     // A diamond of one-pixel diagonals filling the screen's height: many short runs.
     drawLine(320, 0, 494, 174, 15, Shape::line);
@@ -35,7 +35,7 @@ static void BM_FloodFillDiamond(benchmark::State& state) {
 BENCHMARK(BM_FloodFillDiamond);
 
 static void BM_DrawLines(benchmark::State& state) {
-    headless::reset();
+    resetToProgramLoad();
     setScreenMode(ScreenMode::GRAPHICS_EGA);
     int colour = 0;
     for (auto _ : state) {
@@ -48,7 +48,7 @@ static void BM_DrawLines(benchmark::State& state) {
 BENCHMARK(BM_DrawLines);
 
 static void BM_DrawFilledBoxes(benchmark::State& state) {
-    headless::reset();
+    resetToProgramLoad();
     setScreenMode(ScreenMode::GRAPHICS_EGA);
     int colour = 0;
     for (auto _ : state) {
@@ -62,7 +62,7 @@ static void BM_DrawFilledBoxes(benchmark::State& state) {
 BENCHMARK(BM_DrawFilledBoxes);
 
 static void BM_DrawStrokes(benchmark::State& state) {
-    headless::reset();
+    resetToProgramLoad();
     setScreenMode(ScreenMode::GRAPHICS_EGA);
     for (auto _ : state) drawStrokes("BM100,50 C0 R20 D30 L20 U30 BR30 E10 F10 G10 H10 BM100,50");
 }

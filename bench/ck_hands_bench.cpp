@@ -6,11 +6,11 @@
 
 #include "driver/game_state.h"
 #include "hands/ck_hands.h"
-#include "platform/headless/headless_host.h"
 #include "support/every_hand.h"
+#include "support/program_load.h"
 
 static void BM_EvaluateEveryHand(benchmark::State& state) {
-    headless::reset();
+    resetToProgramLoad();
     std::string work, pairs, three, straight, flush;
     int64_t hands = 0;
     for (auto _ : state) {

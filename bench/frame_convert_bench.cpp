@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "platform/frame_convert.h"
-#include "platform/headless/headless_host.h"
+#include "platform/screen_model.h"
 #include "platform/text_screen.h"
+#include "support/program_load.h"
 
 static void BM_ConvertFrame(benchmark::State& state) {
-    headless::reset();
+    resetToProgramLoad();
     setScreenMode(ScreenMode::GRAPHICS_EGA);
     setTextGrid(80, 43);
     for (int row = 1; row <= 43; ++row) {

@@ -6,11 +6,11 @@
 #include "driver/game_state.h"
 #include "driver/main.h"
 #include "machine/draw_it.h"
-#include "platform/headless/headless_host.h"
 #include "platform/text_screen.h"
+#include "support/program_load.h"
 
 static void BM_PlayRound(benchmark::State& state) {
-    headless::reset();
+    resetToProgramLoad();
     gameState.handleSpeed = 350;  // HANDLE.DAT and WINDOW.DAT as they ship
     gameState.windowSpeed = 14500;
     gameState.breakBankTarget = 2500;

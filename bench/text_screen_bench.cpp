@@ -3,11 +3,12 @@
 
 #include <string>
 
-#include "platform/headless/headless_host.h"
+#include "platform/screen_model.h"
 #include "platform/text_screen.h"
+#include "support/program_load.h"
 
 static void BM_FillTextScreen(benchmark::State& state) {
-    headless::reset();
+    resetToProgramLoad();
     const std::string row(80, '\xB0');
     for (auto _ : state) {
         for (int r = 1; r <= 25; ++r) {
@@ -19,7 +20,7 @@ static void BM_FillTextScreen(benchmark::State& state) {
 BENCHMARK(BM_FillTextScreen);
 
 static void BM_FillGraphicsGrid(benchmark::State& state) {
-    headless::reset();
+    resetToProgramLoad();
     setScreenMode(ScreenMode::GRAPHICS_EGA);
     setTextGrid(80, 43);
     const std::string row(80, 'M');
@@ -33,7 +34,7 @@ static void BM_FillGraphicsGrid(benchmark::State& state) {
 BENCHMARK(BM_FillGraphicsGrid);
 
 static void BM_RenderTextModeFrame(benchmark::State& state) {
-    headless::reset();
+    resetToProgramLoad();
     for (auto _ : state) benchmark::DoNotOptimize(displayedFrame(true, true).data());
 }
 BENCHMARK(BM_RenderTextModeFrame);

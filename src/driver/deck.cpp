@@ -2,7 +2,6 @@
 // freshly shuffled deck, the first five shown in the windows, the rest kept as replacements.
 #include "driver/deck.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -45,12 +44,9 @@ void takeCard(int slot) {
 std::string shuffleDeck(std::string& deck) {
     const std::size_t n = deck.size();
     for (std::size_t i = 0; i < n; ++i) {
-        // The draw is scaled in double precision, which is exact for a 24-bit fraction, so every
-        // place of the deck is equally likely; the bound only matters for a value the generator
-        // cannot give (1 or more, queued by a test).
-        double place = std::floor(static_cast<double>(rnd()) * static_cast<double>(n));
-        if (!(place >= 0)) place = 0;
-        place = std::min(place, static_cast<double>(n - 1));
+        // The draw is scaled in double precision, which is exact for a 24-bit fraction below 1, so
+        // every place of the deck is equally likely and the last one is n - 1.
+        const double place = std::floor(static_cast<double>(rnd()) * static_cast<double>(n));
         std::swap(deck[i], deck[static_cast<std::size_t>(place)]);
     }
     return deck;

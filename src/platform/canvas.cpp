@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/canvas_internal.h"
 #include "platform/command_text.h"
 #include "platform/error.h"
 #include "platform/screen_model.h"

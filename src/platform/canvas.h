@@ -9,14 +9,3 @@ void drawLine(int x1, int y1, int x2, int y2, int colour, Shape shape);
 void setPixel(int x, int y, int colour);
 void floodFill(int x, int y, int paintColour, int borderColour);
 void drawStrokes(std::string_view strokes);
-
-// The current point and stroke colour go back to their start values (mode change).
-void resetCanvasState();
-
-// Where the next stroke starts, and the colour it draws in.
-struct CanvasPoint {
-    int x;
-    int y;
-};
-CanvasPoint currentPoint();
-int strokeColour();

@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <deque>
 
+#include "platform/clock_internal.h"
 #include "platform/host.h"
 #include "platform/recording.h"
 
@@ -17,7 +17,6 @@ constexpr uint32_t INCREMENT = 2531011;
 constexpr uint32_t START_STATE = 0x350D5;
 
 uint32_t state = START_STATE;
-std::deque<float> queuedValues;
 
 int32_t hundredthsAtLastTick() {
     // The reading holds from one tick to the next: take the time of day at the last tick.
@@ -56,11 +55,6 @@ void randomize(double seed) {
 }
 
 float rnd() {
-    if (!queuedValues.empty()) {
-        float value = queuedValues.front();
-        queuedValues.pop_front();
-        return value;
-    }
     state = (state * MULTIPLIER + INCREMENT) & STATE_MASK;
     return static_cast<float>(state) / 16777216.0f;
 }
@@ -71,11 +65,6 @@ uint32_t generatorState() {
 
 void setGeneratorState(uint32_t newState) {
     state = newState & STATE_MASK;
-    queuedValues.clear();
-}
-
-void queueRandomValues(std::vector<float> values) {
-    queuedValues.insert(queuedValues.end(), values.begin(), values.end());
 }
 
 void resetGenerator() {

@@ -2,9 +2,6 @@
 // generator that the spin reseeds from the clock.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 // Clock ticks per second: 1,193,182 Hz / 65,536.
 constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;
 
@@ -21,11 +18,3 @@ void randomize(double seed);
 
 // The next value of the generator, a multiple of 2^-24 in [0, 1).
 float rnd();
-
-// The generator as a named, seedable stream for tests and tools.
-uint32_t generatorState();
-void setGeneratorState(uint32_t state);
-// Back to the fixed state at program load.
-void resetGenerator();
-// Values that rnd() returns, in order, before it goes on with the generator (tests only).
-void queueRandomValues(std::vector<float> values);

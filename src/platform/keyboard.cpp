@@ -4,7 +4,9 @@
 #include <deque>
 
 #include "platform/host.h"
+#include "platform/keyboard_internal.h"
 #include "platform/recording.h"
+#include "platform/screen_model.h"
 #include "platform/text_screen.h"
 
 namespace {

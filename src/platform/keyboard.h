@@ -23,17 +23,6 @@ std::string upperCase(std::string_view text);
 // Longest entry readLine takes; further printable keys are ignored.
 constexpr std::size_t READ_LINE_LIMIT = 255;
 
-// Hosts: a key was pressed (one character, or code 0 and a scan code).
-void typeAheadPush(std::string_view key);
-bool typeAheadEmpty();
-void clearTypeAhead();
-// The buffer emptied and the counts back to 0, as at program load.
-void resetKeyboard();
-// How often pollKey has looked into the buffer (once, and once more after an idle wait when it
-// found it empty), and how many keys it took.
-uint64_t keyboardLooks();
-uint64_t keysTaken();
-
 // Extended keys: code 0 followed by these PC scan codes.
 enum ScanCode : uint8_t {
     SCAN_F1 = 0x3B,

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/host.h"
+#include "platform/pace_internal.h"
 
 namespace {
 // A single-precision counter stops growing at 2^24, where the original loop would never end.

@@ -11,19 +11,8 @@ constexpr double INTEGER_PASS_SECONDS = 2.5e-6;
 // No pause lasts longer, whatever a hand-edited settings file holds.
 constexpr double LONGEST_PAUSE_SECONDS = 5.0;
 
-// The passes of "for counter = 1 to bound" with a single-precision counter.
-double singleLoopPasses(float bound);
-
 // An empty loop "for counter! = 1 to bound": floor(bound) passes, none below 1.
 void countSingle(float bound);
 
 // An empty loop "for counter% = 1 to bound": bound passes, none below 1.
 void countInteger(int32_t bound);
-
-// Passes counted since the last reset, by kind of counter (for tests and benchmarks).
-struct PaceCounts {
-    double singlePasses = 0;
-    int64_t integerPasses = 0;
-};
-PaceCounts paceCounts();
-void resetPace();

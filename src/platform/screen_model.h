@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-enum class ScreenMode { TEXT_80x25, GRAPHICS_EGA };
+#include "platform/screen_mode.h"
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 350;

@@ -13,6 +13,7 @@
 #include "platform/command_text.h"
 #include "platform/error.h"
 #include "platform/host.h"
+#include "platform/speaker_internal.h"
 
 namespace {
 

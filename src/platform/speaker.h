@@ -8,10 +8,3 @@ void tone(int frequency, float durationTicks);
 
 // Queues the notes of a tune string after applying its mode, octave, length and tempo commands.
 void playTune(std::string_view tune);
-
-// The tune state and play mode go back to their start values (a new run).
-void resetSpeakerState();
-
-// The pitch the speaker really sounds for a frequency: the timer's 1,193,182 Hz input clock
-// divided by the whole divisor nearest to it.
-double speakerPitch(int frequency);

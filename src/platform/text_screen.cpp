@@ -5,10 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/canvas.h"
+#include "platform/canvas_internal.h"
 #include "platform/error.h"
 #include "platform/float_text.h"
 #include "platform/font.h"
+#include "platform/screen_model.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen_model.h"
+#include "platform/screen_mode.h"
 
 // Where the cursor goes after a write: the start of the next row, or just after the text.
 enum class Ending { newline, none };

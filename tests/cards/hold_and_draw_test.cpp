@@ -11,7 +11,10 @@
 #include "driver/game_state.h"
 #include "platform/error.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_internal.h"
 #include "platform/pace.h"
+#include "platform/pace_internal.h"
+#include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"
 
@@ -69,7 +72,7 @@ const HoldCase HOLD_CASES[] = {
 TEST_F(HoldAndDrawTest, WindowsNotHeldGetTheReplacementsInDeckOrder) {
     for (const HoldCase& c : HOLD_CASES) {
         SCOPED_TRACE(testing::Message() << "keys " << testing::PrintToString(c.keys));
-        headless::reset();
+        resetToProgramLoad();
         startRound();
         headless::typeWhenIdle(c.keys);
         holdAndDraw();
@@ -144,7 +147,7 @@ TEST_F(HoldAndDrawTest, EscThenYShowsTheTopTen) {
     for (float bank : {100.0f, 205.0f}) {
         SCOPED_TRACE(bank);
         copyShippedData();
-        headless::reset();
+        resetToProgramLoad();
         startRound();
         gameState.bank = bank;
         headless::typeWhenIdle("\x1by");

@@ -9,7 +9,9 @@
 #include "driver/game_state.h"
 #include "machine/draw_it.h"
 #include "platform/clock.h"
+#include "platform/clock_internal.h"
 #include "platform/pace.h"
+#include "platform/pace_internal.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"
@@ -96,35 +98,64 @@ TEST_F(ShuffleTest, ChangesOnlyTheFaceAreasAndNoCardSlot) {
     EXPECT_EQ(headless::textAt(27, 23, 35), " INTRODUCING VELDRIMA'S MARLOVINTA ");
 }
 
-TEST_F(ShuffleTest, EachStepClearsTheFaceAreaBeforeItsFace) {
-    for (int w = 1; w <= 5; ++w) showCard(w, 1, 9, 6);
-    // Every draw of the spin gives 0: the last pass leaves five aces of hearts.
-    queueRandomValues(std::vector<float>(100, 0.0f));
-    spinWindows();
-    for (int w = 1; w <= 5; ++w) {
-        const int column = windowFaceColumn(w);
-        EXPECT_EQ(headless::textAt(10, column, 7), "   \x03   ") << w;
-        EXPECT_EQ(headless::textAt(11, column, 7), "       ") << w;
-        EXPECT_EQ(headless::textAt(12, column, 7), "\x03 ACE \x03") << w;
-        EXPECT_EQ(headless::textAt(14, column, 7), "   \x03   ") << w;
-        EXPECT_EQ(headless::colourAt(12, column + 3), 13) << w;
-    }
+// The face area of a window, cell by cell: text and colour.
+std::vector<std::pair<std::string, int>> faceArea(int window) {
+    std::vector<std::pair<std::string, int>> cells;
+    for (int row = 10; row <= 14; ++row)
+        for (int column = windowFaceColumn(window); column < windowFaceColumn(window) + 7; ++column)
+            cells.emplace_back(headless::textAt(row, column, 1), headless::colourAt(row, column));
+    return cells;
 }
 
+// After the spin every window holds one whole face, as if drawn on an empty panel: nothing of
+// the nines of spades it started with, nor of the faces flashed before.
+TEST_F(ShuffleTest, EachStepClearsTheFaceAreaBeforeItsFace) {
+    for (int w = 1; w <= 5; ++w) showCard(w, 1, 9, 6);
+    setGeneratorState(0x5A5A5A);
+    spinWindows();
+    std::vector<std::vector<std::pair<std::string, int>>> spun;
+    for (int w = 1; w <= 5; ++w) spun.push_back(faceArea(w));
+    int nines = 0;
+    for (int w = 1; w <= 5; ++w) {
+        SCOPED_TRACE(w);
+        int matches = 0;
+        for (int16_t rank = 1; rank <= 13; ++rank) {
+            for (int16_t suit = 3; suit <= 6; ++suit) {
+                drawCardPanel(w);
+                drawCardFace(w, rank, suit);
+                if (faceArea(w) != spun[w - 1]) continue;
+                ++matches;
+                nines += rank == 9 && suit == 6;
+            }
+        }
+        EXPECT_EQ(matches, 1);
+    }
+    EXPECT_LT(nines, 5);
+}
+
+// Each step draws its rank, then its suit, each after reseeding from the clock; at this time of
+// day the low byte of the generator state picks the card.
 TEST_F(ShuffleTest, TheDrawsGiveRankAndSuit) {
     struct Draw {
-        float rankValue, suitValue;
+        uint32_t state;
         std::string middleRow;
         int colour;
     };
-    for (Draw d :
-         {Draw{0.0f, 0.0f, "\x03 ACE \x03", 13},
-          Draw{0.99999994f, 0.99999994f, "\x06 -K- \x06", 14},
-          Draw{0.5f, 0.5f, "\x05  \x05  \x05", 9}, Draw{9.5f / 13, 0.25f, "\x04 TEN \x04", 10}}) {
-        queueRandomValues({d.rankValue, d.suitValue});
+    // clang-format off
+    const Draw draws[] = {
+        // state  middle row of window 4  colour of its middle
+        {175, "\x03 ACE \x03",   13},  // ace of hearts
+        {12,  "\x06 -K- \x06",   14},  // king of spades
+        {42,  "   \x05   ",       9},   // five of clubs
+        {0,   "\x04 -J- \x04",   10},  // jack of diamonds
+    };
+    // clang-format on
+    for (const Draw& d : draws) {
+        SCOPED_TRACE(d.state);
+        setGeneratorState(d.state);
         spinStep(4);
         EXPECT_EQ(headless::textAt(12, windowFaceColumn(4), 7), d.middleRow);
-        EXPECT_EQ(headless::colourAt(12, windowFaceColumn(4)), d.colour);
+        EXPECT_EQ(headless::colourAt(12, windowFaceColumn(4) + 3), d.colour);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "driver/deck.h"
 #include "driver/game_state.h"
 #include "platform/clock.h"
+#include "platform/clock_internal.h"
 #include "platform/error.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"
@@ -24,11 +25,6 @@ protected:
         setTextGrid(80, 43);
     }
 };
-
-// The largest value the generator can give.
-constexpr float LARGEST_DRAW = 1.0f - 1.0f / 16777216.0f;
-// A value no shuffle of these tests draws; it shows where the shuffle's draws ended.
-constexpr float MARKER = 0.375f;
 
 TEST_F(DeckTest, TheFiftyTwoLettersAreFiftyTwoCards) {
     std::set<std::pair<int, int>> cards;
@@ -67,41 +63,37 @@ TEST_F(DeckTest, ALetterOutsideTheDeckIsABadArgument) {
     }
 }
 
-// Every place is swapped, in turn, with the place the draw picks over the whole deck.
-TEST_F(DeckTest, ShuffleSwapsEachPlaceWithTheDrawnPlace) {
-    struct Case {
-        std::vector<float> draws;
-        const char* deck;
-        const char* shuffled;
-    };
-    const Case cases[] = {
-        {{0, 0, 0, 0}, "ABCD", "DABC"},
-        {{LARGEST_DRAW, LARGEST_DRAW, LARGEST_DRAW, LARGEST_DRAW}, "ABCD", "DABC"},
-        {{0.5f, 0.25f, 0.75f, 0}, "ABCD", "ABDC"},
-        {{0.99f, 0, 0.5f}, "XYZ", "YXZ"},
-        {{}, "", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.deck);
-        headless::reset();
-        queueRandomValues(c.draws);
-        queueRandomValues({MARKER});
-        std::string deck = c.deck;
-        const std::string result = shuffleDeck(deck);
-        EXPECT_EQ(deck, c.shuffled);
-        EXPECT_EQ(result, c.shuffled);
-        // Exactly one draw per place, and no reseeding: the next value is the marker.
-        EXPECT_EQ(rnd(), MARKER);
-    }
+// The shuffle as the game describes it: every place in turn swapped with the place the next draw
+// picks over the whole deck.
+std::string swappedByDraws(std::string deck) {
+    for (std::size_t i = 0; i < deck.size(); ++i)
+        std::swap(deck[i],
+                  deck[static_cast<std::size_t>(rnd() * static_cast<double>(deck.size()))]);
+    return deck;
 }
 
-TEST_F(DeckTest, ShuffleOfTheFullDeckDrawsFiftyTwoTimes) {
-    queueRandomValues(std::vector<float>(52, 0.5f));
-    queueRandomValues({MARKER});
-    std::string deck = ORDERED_DECK;
-    shuffleDeck(deck);
-    EXPECT_EQ(rnd(), MARKER);
-    EXPECT_EQ(std::set<char>(deck.begin(), deck.end()).size(), 52u);
+// One draw a place, from wherever the generator stands; the first draw at either end of its range
+// picks the first or the last place.
+TEST_F(DeckTest, ShuffleSwapsEachPlaceWithTheDrawnPlace) {
+    for (const uint32_t firstDraw : {0u, 0xFFFFFFu, 0x123456u}) {
+        for (const std::string deck : {"ABCD", "XYZ", "", ORDERED_DECK}) {
+            SCOPED_TRACE(testing::Message() << deck << " first draw " << firstDraw);
+            setNextDraw(firstDraw);
+            const uint32_t before = generatorState();
+            EXPECT_EQ(rnd(), static_cast<float>(firstDraw) / 16777216.0f);
+            setGeneratorState(before);
+            const std::string expected = swappedByDraws(deck);
+            const uint32_t after = generatorState();
+
+            setGeneratorState(before);
+            std::string shuffled = deck;
+            EXPECT_EQ(shuffleDeck(shuffled), expected);
+            EXPECT_EQ(shuffled, expected);
+            EXPECT_EQ(generatorState(), after);
+            EXPECT_EQ(std::multiset<char>(shuffled.begin(), shuffled.end()),
+                      std::multiset<char>(deck.begin(), deck.end()));
+        }
+    }
 }
 
 std::string dealtLetters() {
@@ -116,14 +108,17 @@ std::string dealtLetters() {
     return letters;
 }
 
-// With every draw 0, an ordered deck shuffles to "zABC...y"; a second deal from the shuffled
-// order would give "yzAB...".
+// From the same generator state two deals give the same ten cards: each starts again from the
+// ordered deck, not from the last shuffled order.
 TEST_F(DeckTest, EveryDealStartsFromTheOrderedDeck) {
+    std::string shuffled = ORDERED_DECK;
+    setGeneratorState(0x2468AC);
+    shuffleDeck(shuffled);
     for (int deal = 1; deal <= 2; ++deal) {
         SCOPED_TRACE(deal);
-        queueRandomValues(std::vector<float>(52, 0));
+        setGeneratorState(0x2468AC);
         dealCards();
-        EXPECT_EQ(dealtLetters(), "zABCDEFGHI");
+        EXPECT_EQ(dealtLetters(), shuffled.substr(0, 10));
     }
 }
 

@@ -20,6 +20,7 @@
 #include "driver/main.h"
 #include "file_trouble.h"
 #include "platform/error.h"
+#include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "screens/design.h"
 #include "support/test_support.h"
@@ -58,7 +59,7 @@ TEST_F(FatalErrorTest, TheNumberAndTheNoticeGoOverTheTopRowsInAnyMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row1);
-        headless::reset();
+        resetToProgramLoad();
         fillScreen(c.mode, c.rows);
         reportFatalError(c.code);
         const int length = static_cast<int>(std::strlen(c.row1));
@@ -264,7 +265,7 @@ TEST_F(FileFailureTest, EachFailureEndsInTheReportWithItsNumberAndChangesNoFile)
     };
     for (const FileFailure& failure : failures) {
         SCOPED_TRACE(failure.what);
-        headless::reset();
+        resetToProgramLoad();
         for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
         const std::string code = std::to_string(failure.errorNumber);
         const std::string expected =

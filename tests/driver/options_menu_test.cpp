@@ -13,6 +13,7 @@
 #include "driver/game_state.h"
 #include "platform/error.h"
 #include "platform/keyboard.h"
+#include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"
 
@@ -126,7 +127,7 @@ TEST_F(OptionsMenuTest, ASpeedLetterIsStoredAndWrittenToItsFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.keys));
-        headless::reset();
+        resetToProgramLoad();
         headless::setIdlePollLimit(20);
         copyShippedData();
         runUntilWaiting(c.keys);
@@ -153,7 +154,7 @@ TEST_F(OptionsMenuTest, AnEmptyEntryWaitsAndAWrongOneIsWiped) {
     EXPECT_EQ(screen().cursorColumn, 67);
     EXPECT_TRUE(headless::soundLog().empty());
 
-    headless::reset();
+    resetToProgramLoad();
     headless::setIdlePollLimit(20);
     runUntilWaiting({"B", "zz\r"});
     EXPECT_EQ(textAt(22, 67, 4), "    ");
@@ -187,7 +188,7 @@ TEST_F(OptionsMenuTest, WithTheSoundOffNothingIsHeard) {
 TEST_F(OptionsMenuTest, OtherKeysDoNothing) {
     runUntilWaiting({});
     const std::string menu = cellsOf(screen());
-    headless::reset();
+    resetToProgramLoad();
     headless::setIdlePollLimit(20);
     runUntilWaiting({"z", "1", "\r", " ", "\x1b", headless::extendedKey(SCAN_F1),
                      headless::extendedKey(SCAN_UP)});

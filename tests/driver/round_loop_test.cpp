@@ -7,6 +7,7 @@
 #include "driver/main.h"
 #include "hands/ck_hands.h"
 #include "platform/pace.h"
+#include "platform/pace_internal.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"
 

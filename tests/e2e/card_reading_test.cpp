@@ -6,6 +6,7 @@
 
 #include "cards/show_di.h"
 #include "machine/draw_it.h"
+#include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"
 

@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/headless/headless_host.h"
 #include "platform/keyboard.h"
+#include "platform/screen_model.h"
 #include "platform/text_screen.h"
+#include "support/program_load.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    headless::reset();
+    resetToProgramLoad();
     bool graphics = size > 0 && (data[0] & 1);
     if (graphics) {
         setScreenMode(ScreenMode::GRAPHICS_EGA);

@@ -4,12 +4,12 @@
 
 #include "platform/canvas.h"
 #include "platform/error.h"
-#include "platform/headless/headless_host.h"
 #include "platform/text_screen.h"
+#include "support/program_load.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = [] {
-        headless::reset();
+        resetToProgramLoad();
         setScreenMode(ScreenMode::GRAPHICS_EGA);
         return true;
     }();

@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "platform/error.h"
-#include "platform/headless/headless_host.h"
 #include "platform/speaker.h"
+#include "support/program_load.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    headless::reset();
+    resetToProgramLoad();
     try {
         playTune(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const GameError& error) {

@@ -7,6 +7,7 @@
 #include "driver/game_state.h"
 #include "machine/draw_it.h"
 #include "platform/error.h"
+#include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"
 
@@ -74,7 +75,7 @@ const EntryCase ENTRY_CASES[] = {
 TEST_F(BetTest, EntriesAreTakenOrRefusedOnTheMessageLine) {
     for (const EntryCase& c : ENTRY_CASES) {
         SCOPED_TRACE(testing::Message() << '"' << c.entry << "\" with a bank of " << c.bank);
-        headless::reset();
+        resetToProgramLoad();
         startMachineScreen(c.bank);
         headless::typeWhenIdle(std::string(c.entry) + "\r");
         if (c.message == nullptr) {
@@ -104,7 +105,7 @@ TEST_F(BetTest, MessagesHaveTheirCharactersRewrittenInColour) {
     };
     for (const Colours& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.entry << "\" column " << c.column);
-        headless::reset();
+        resetToProgramLoad();
         startMachineScreen(5);
         headless::typeWhenIdle(std::string(c.entry) + "\r");
         EXPECT_THROW(takeBet(), headless::ScriptExhausted);
@@ -149,7 +150,7 @@ TEST_F(BetTest, QuitConfirmedShowsTheTopTenAndRecordsOnlyAWinningBank) {
     for (const Case& c : {Case{100, false}, Case{101, true}, Case{150, true}}) {
         SCOPED_TRACE(c.bank);
         copyShippedData();
-        headless::reset();
+        resetToProgramLoad();
         startMachineScreen(c.bank);
         headless::typeWhenIdle("QUIT\ry");
         EXPECT_THROW(takeBet(), headless::ScriptExhausted);

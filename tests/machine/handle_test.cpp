@@ -7,6 +7,7 @@
 #include "machine/draw_it/cabinet_tables.h"
 #include "platform/clock.h"
 #include "platform/pace.h"
+#include "platform/pace_internal.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"

@@ -9,6 +9,7 @@
 #include "driver/game_state.h"
 #include "machine/draw_it.h"
 #include "platform/keyboard.h"
+#include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"
 
@@ -24,7 +25,7 @@ protected:
     }
     // A fresh machine on the text screen that the options menu leaves.
     void restart() {
-        headless::reset();
+        resetToProgramLoad();
         setScreenMode(ScreenMode::TEXT_80x25);
         setTextGrid(80, 25);
         headless::setIdlePollLimit(20);

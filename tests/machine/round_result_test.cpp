@@ -8,6 +8,8 @@
 #include "machine/draw_it.h"
 #include "platform/error.h"
 #include "platform/pace.h"
+#include "platform/pace_internal.h"
+#include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"
 
@@ -60,7 +62,7 @@ TEST_F(RoundResultTest, SettlementPaysTheMultipleLessTheStake) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.payMultiple << " x " << c.bet << " on " << c.bank);
-        headless::reset();
+        resetToProgramLoad();
         startMachineScreen();
         gameState.soundOff = -1;
         gameState.payMultiple = c.payMultiple;
@@ -76,7 +78,7 @@ TEST_F(RoundResultTest, SettlementPaysTheMultipleLessTheStake) {
 TEST_F(RoundResultTest, ALossSoundsTwoLowTonesUnlessTheSoundIsOff) {
     for (int16_t soundOff : {0, -1}) {
         SCOPED_TRACE(soundOff);
-        headless::reset();
+        resetToProgramLoad();
         startMachineScreen();
         gameState.soundOff = soundOff;
         gameState.payMultiple = 0;
@@ -122,7 +124,7 @@ const PanelRow PANEL_ROWS[] = {
 TEST_F(RoundResultTest, ThePayoutTableOfTheBetFillsBothPanels) {
     for (float bet : {5.0f, 10.0f, 20.0f}) {
         SCOPED_TRACE(bet);
-        headless::reset();
+        resetToProgramLoad();
         startMachineScreen();
         gameState.bet = bet;
         gameState.payMultiple = 1;
@@ -165,7 +167,7 @@ TEST_F(RoundResultTest, TheResultFlashesOverTheLineOfBets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.payMultiple);
-        headless::reset();
+        resetToProgramLoad();
         startMachineScreen();
         gameState.payMultiple = c.payMultiple;
         showRoundResult();
@@ -244,7 +246,7 @@ TEST_F(RoundResultTest, TheEndingsRecordAndShowAsTheirAnswersSay) {
     for (const EndingCase& c : ENDING_CASES) {
         SCOPED_TRACE(c.name);
         copyShippedData();
-        headless::reset();
+        resetToProgramLoad();
         startMachineScreen();
         gameState.bank = c.bank;
         gameState.payMultiple = 1;

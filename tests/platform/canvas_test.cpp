@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/canvas.h"
+#include "platform/canvas_internal.h"
 #include "platform/error.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"

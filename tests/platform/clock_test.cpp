@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/clock.h"
+#include "platform/clock_internal.h"
 #include "platform/host.h"
 #include "support/test_support.h"
 
@@ -70,11 +71,4 @@ TEST_F(ClockTest, RandomizeSetsUpperBitsFromTheSeedAndKeepsTheLowByte) {
     uint32_t low = generatorState() & 0xFF;
     randomize(90.5);
     EXPECT_EQ(generatorState(), ((0x4056u ^ 0xA000u) << 8) | low);
-}
-
-TEST_F(ClockTest, QueuedValuesComeFirst) {
-    queueRandomValues({0.0f, 0.5f});
-    EXPECT_EQ(rnd(), 0.0f);
-    EXPECT_EQ(rnd(), 0.5f);
-    EXPECT_NE(rnd(), 0.5f);
 }

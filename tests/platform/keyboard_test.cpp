@@ -2,6 +2,8 @@
 
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_internal.h"
+#include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"
 

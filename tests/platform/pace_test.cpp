@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/pace.h"
+#include "platform/pace_internal.h"
 #include "support/test_support.h"
 
 using PaceTest = HeadlessTest;

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/speaker.h"
+#include "platform/speaker_internal.h"
 #include "support/test_support.h"
 
 namespace {
@@ -105,7 +106,7 @@ TEST_F(SpeakerTest, BrokenBankTunePlaysInTheOctaveLeftByTheTuneBefore) {
         {"", {1047, 1109, 1175, 1245, 1319, 1397, 1480, 1568, 1661, 1760, 1865, 1976}},
     };
     for (const Case& c : cases) {
-        headless::reset();
+        resetToProgramLoad();
         playTune(c.before);
         const std::size_t first = soundLog().size();
         playTune(BROKEN_BANK_TUNE);
@@ -128,7 +129,7 @@ TEST_F(SpeakerTest, NoteFrequenciesFollowTheOctaveSixTable) {
                           {"O0 C", 65},   {"O0 C+", 69},   {"O0 B", 123},  {"O6 B+", 8372},
                           {"O2 E+", 349}};
     for (const Case& c : cases) {
-        headless::reset();
+        resetToProgramLoad();
         playTune(c.tune);
         ASSERT_EQ(soundLog().size(), 1u) << c.tune;
         EXPECT_EQ(soundLog()[0].frequency, c.hz) << c.tune;
@@ -146,7 +147,7 @@ TEST_F(SpeakerTest, NoteLastsTwoHundredFortyOverTempoTimesLength) {
                           {"", 0.5},
                           {"L1 T32", 7.5}};
     for (const Case& c : cases) {
-        headless::reset();
+        resetToProgramLoad();
         playTune(std::string(c.settings) + " C D");
         ASSERT_EQ(soundLog().size(), 2u) << c.settings;
         const double note = soundLog()[1].start - soundLog()[0].start;
@@ -160,7 +161,7 @@ TEST_F(SpeakerTest, BlanksAndLetterCaseChangeNothing) {
     const auto expected = soundLog();
     for (const char* tune :
          {" M B O 2 L 6 4 T 2 0 0 C C + D D\t+ E ", "mb o2 l64 t200 cc+ dd+ e"}) {
-        headless::reset();
+        resetToProgramLoad();
         playTune(tune);
         ASSERT_EQ(soundLog().size(), expected.size()) << tune;
         for (std::size_t k = 0; k < expected.size(); ++k) {
@@ -186,7 +187,7 @@ TEST_F(SpeakerTest, OutOfRangeValuesAndMalformedTunesAreIllegalFunctionCalls) {
     for (const char* bad :
          {"O7", "L0", "L65", "T31", "T256", "T 2 5 6", "X",   "M",  "MX", "MN",       "O",
           "L",  "T",  "C-",  "C#",  "P4",   "C4",      "O1O", "N5", "<",  "L99999999"}) {
-        headless::reset();
+        resetToProgramLoad();
         try {
             playTune(bad);
             ADD_FAILURE() << "no error for " << bad;
@@ -203,7 +204,7 @@ TEST_F(SpeakerTest, OutOfRangeValuesAndMalformedTunesAreIllegalFunctionCalls) {
     EXPECT_EQ(errorOf([] { tone(32767, 1); }), 0);
 
     // A refused setting leaves the one before in force.
-    headless::reset();
+    resetToProgramLoad();
     playTune("O1");
     EXPECT_THROW(playTune("O7"), GameError);
     playTune("E");

@@ -8,6 +8,7 @@
 
 #include "platform/headless/wav_writer.h"
 #include "platform/speaker.h"
+#include "platform/speaker_internal.h"
 #include "support/test_support.h"
 
 namespace {

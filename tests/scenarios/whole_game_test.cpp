@@ -10,6 +10,7 @@
 
 #include "driver/game_state.h"
 #include "driver/main.h"
+#include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"
 
@@ -36,7 +37,7 @@ class WholeGameTest : public GameFolderTest, public testing::WithParamInterface<
 protected:
     // Plays from the start with these keys; true when the game then waits for another key.
     bool playWith(const std::vector<std::string>& keys, int& exitCode) {
-        headless::reset();
+        resetToProgramLoad();
         headless::setTimeOfDay(10 * 3600 + 22 * 60 + 25.5);
         headless::setIdlePollLimit(20);
         for (const auto& entry : std::filesystem::directory_iterator(folder))

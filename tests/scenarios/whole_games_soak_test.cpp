@@ -761,7 +761,7 @@ TEST_P(WholeGamesSoakTest, RandomPlayEndsWellAndLeavesFilesThatReadBack) {
     bot.random.seed(20241220u + static_cast<unsigned>(GetParam()));
     player = &bot;
     while (bot.tally.rounds < ROUNDS_PER_STREAM && !HasFailure()) {
-        headless::reset();
+        resetToProgramLoad();
         headless::setTimeOfDay(std::uniform_real_distribution<double>(0, 86400)(bot.random));
         headless::setIdlePollLimit(2);
         headless::whenScriptEmpty(typeNext);

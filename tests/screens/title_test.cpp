@@ -6,6 +6,7 @@
 
 #include "platform/error.h"
 #include "platform/keyboard.h"
+#include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "screens/design.h"
 #include "support/test_support.h"
@@ -100,7 +101,7 @@ TEST_F(TitleTest, OnlySOrGGoOnAndEveryOtherKeyOnlyWarbles) {
     const std::string title = cellsOf(screen());
     const std::vector<std::string> wrongKeys = {"\r", " ",    "x",
                                                 "1",  "\x1b", headless::extendedKey(SCAN_F1)};
-    headless::reset();
+    resetToProgramLoad();
     std::vector<std::string> keys = {"\r"};
     keys.insert(keys.end(), wrongKeys.begin(), wrongKeys.end());
     runUntilWaiting(keys, showTitleScreen);
@@ -117,7 +118,7 @@ TEST_F(TitleTest, SShowsTheShareMessageAndGAlsoTheGameInformation) {
     };
     for (const Case& c : {Case{"s", false}, Case{"S", false}, Case{"g", true}, Case{"G", true}}) {
         SCOPED_TRACE(c.key);
-        headless::reset();
+        resetToProgramLoad();
         headless::setIdlePollLimit(20);
         // The title's key, S or G, then one key for each page shown.
         headless::typeWhenIdle(std::vector<std::string>{"\r", c.key, "k", "k"});
@@ -176,7 +177,7 @@ TEST_F(TitleTest, TheClosingScreenSaysTheEndAndLeavesABlueScreen) {
     EXPECT_EQ(textAt(7, 32, 19), "   T H E   E N D   ");
     EXPECT_EQ(textAt(6, 32, 19), std::string(19, ' '));
 
-    headless::reset();
+    resetToProgramLoad();
     headless::typeWhenIdle("q");
     EXPECT_THROW(showClosingScreen(), ProgramEnd);
     EXPECT_EQ(screen().mode, ScreenMode::TEXT_80x25);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/game_state.h"
+#include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "screens/design.h"
 #include "support/test_support.h"

@@ -1,6 +1,8 @@
 // Test fixtures shared by all the test programs.
 #include "support/test_support.h"
 
+#include "platform/clock.h"
+#include "platform/clock_internal.h"
 #include "platform/screen_model.h"
 
 #include <unistd.h>
@@ -75,4 +77,11 @@ std::string cellsOf(const ScreenModel& model) {
         bytes += static_cast<char>(cell.attribute);
     }
     return bytes;
+}
+
+void setNextDraw(uint32_t drawBits) {
+    // The generator runs through all 2^24 states before it repeats, so the state before drawBits
+    // is the one 2^24 - 1 draws after it.
+    setGeneratorState(drawBits);
+    for (uint32_t step = 1; step < (1u << 24); ++step) rnd();
 }

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_host.h"
+#include "platform/screen_model.h"
+#include "support/program_load.h"
 
 // The frequencies of the alert cue's seven tones.
 extern const std::vector<int> ALERT;
@@ -19,8 +21,10 @@ extern const std::string EMPTY_TOP_TEN;
 std::vector<int> frequencies();
 
 // Every text cell of a screen model, code and attribute, to compare whole screens.
-struct ScreenModel;
 std::string cellsOf(const ScreenModel& model);
+
+// Sets the generator so that its next draw is drawBits / 2^24 (0 to 2^24 - 1).
+void setNextDraw(uint32_t drawBits);
 
 // One of the ways a player may type a bet of 5, 10 or 20 that the game accepts, with its Enter:
 // "10", "$10", "10 dollars", or "1 0" ("05" for 5); `way` (0 to 3) picks one.
@@ -29,7 +33,7 @@ std::string acceptedBetEntry(int bet, int way);
 // A fresh virtual machine for each test.
 class HeadlessTest : public ::testing::Test {
 protected:
-    void SetUp() override { headless::reset(); }
+    void SetUp() override { resetToProgramLoad(); }
 };
 
 // A fresh virtual machine and an empty game folder as the current directory, removed after.

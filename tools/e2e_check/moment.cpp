@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "cards/show_di.h"
+#include "driver/game_state.h"
 #include "driver/main.h"
 #include "platform/headless/headless_host.h"
 #include "platform/screen_model.h"
@@ -108,7 +109,8 @@ HeadlessMoment playToMoment(const std::string& dataFolder, const std::vector<std
                             const std::array<ReadCard, 5>* cards, double stoppedTimeOfDay) {
     const fs::path data = fs::absolute(dataFolder);
     ScratchFolder scratch(data);
-    headless::reset();
+    headless::resetMachine();
+    resetGameState();
     headless::setIdlePollLimit(IDLE_POLLS_BEFORE_WAITING);
     if (stoppedTimeOfDay >= 0) headless::stopTimeOfDay(stoppedTimeOfDay);
     headless::typeWhenIdle(keys);

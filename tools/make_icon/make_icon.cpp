@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/game_state.h"
 #include "machine/draw_it.h"
 #include "platform/headless/headless_host.h"
 #include "platform/screen_model.h"
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
                      LARGEST_ICON);
         return 2;
     }
-    headless::reset();
+    headless::resetMachine();
+    resetGameState();
     setScreenMode(ScreenMode::GRAPHICS_EGA);
     setTextGrid(80, 43);
     drawCabinet();

@@ -10,7 +10,7 @@
 #include "machine/draw_it.h"
 #include "machine/draw_it/cabinet_tables.h"
 #include "platform/canvas.h"
-#include "platform/clock.h"
+#include "platform/clock_internal.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "snapshots.h"

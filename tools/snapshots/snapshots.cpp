@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/game_state.h"
 #include "platform/headless/headless_host.h"
 #include "snapshots.h"
 
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
     addMachineSnapshots(snapshots);
     addTextScreenSnapshots(snapshots);
     for (const Snapshot& snapshot : snapshots) {
-        headless::reset();
+        headless::resetMachine();
+        resetGameState();
         snapshot.draw();
         std::string path = (folder / (snapshot.name + ".png")).string();
         headless::savePng(path);

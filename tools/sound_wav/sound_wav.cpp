@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "driver/game_state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/wav_writer.h"
 #include "screens/design.h"
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
     }
     const std::string path = (argc == 2 ? std::string(argv[1]) + "/" : std::string()) + "deal.wav";
     try {
-        headless::reset();
+        headless::resetMachine();
+        resetGameState();
         playDealJingle();
         headless::writeWav(path, headless::soundLog());
     } catch (const std::exception& error) {

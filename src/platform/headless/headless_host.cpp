@@ -8,16 +8,15 @@
 #include <deque>
 #include <memory>
 
-#include "driver/game_state.h"
-#include "platform/canvas.h"
-#include "platform/clock.h"
+#include "platform/canvas_internal.h"
+#include "platform/clock_internal.h"
 #include "platform/font.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/pace.h"
+#include "platform/keyboard_internal.h"
+#include "platform/pace_internal.h"
 #include "platform/recording.h"
 #include "platform/screen_model.h"
-#include "platform/speaker.h"
+#include "platform/speaker_internal.h"
 
 namespace {
 
@@ -126,7 +125,7 @@ void hostScheduleSound(double start, double end, int frequency) {
 
 namespace headless {
 
-void reset() {
+void resetMachine() {
     machine = HeadlessMachine{};
     stopReplay();
     startRecording(nullptr);
@@ -136,7 +135,6 @@ void reset() {
     resetCanvasState();
     resetSpeakerState();
     resetPace();
-    resetGameState();
 }
 
 void typeWhenIdle(std::string_view keys) {

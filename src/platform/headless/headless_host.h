@@ -18,8 +18,9 @@ struct ScriptExhausted : std::runtime_error, RunInterrupted {
     using std::runtime_error::runtime_error;
 };
 
-// Platform, host and GameState back to their state at program load; virtual time 0.
-void reset();
+// The platform services and the host back to their state at power-on; virtual time 0. The game's
+// own values are the game's to reset (resetGameState).
+void resetMachine();
 
 // Keys that arrive one at a time whenever the game polls an empty type-ahead buffer. Each
 // character is one key; use key() for extended keys.

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/speaker.h"
+#include "platform/speaker_internal.h"
 
 namespace headless {
 

@@ -11,7 +11,7 @@
 
 #include "platform/host.h"
 #include "platform/sample_clock.h"
-#include "platform/speaker.h"
+#include "platform/speaker_internal.h"
 #include "sdl_parts.h"
 
 namespace {

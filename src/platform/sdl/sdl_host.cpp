@@ -12,7 +12,7 @@
 
 #include "platform/error.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard_internal.h"
 #include "sdl_parts.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_internal.h"
 #include "sdl_parts.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // browser gives none, the sounds pass by silently at the same times.
 #include <emscripten.h>
 
-#include "platform/speaker.h"
+#include "platform/speaker_internal.h"
 #include "web_parts.h"
 
 namespace {

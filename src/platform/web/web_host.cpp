@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_internal.h"
 #include "web_parts.h"
 
 namespace {

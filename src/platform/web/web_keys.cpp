@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_internal.h"
 #include "web_parts.h"
 
 namespace {

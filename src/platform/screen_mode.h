@@ -1,0 +1,4 @@
+// The two modes of the display adapter: 80 x 25 colour text, and 640 x 350 16-colour graphics.
+#pragma once
+
+enum class ScreenMode { TEXT_80x25, GRAPHICS_EGA };

@@ -1,0 +1,11 @@
+// A fresh run of the program on the headless host: the machine as at power-on, the game's values
+// as at program load.
+#pragma once
+
+#include "driver/game_state.h"
+#include "platform/headless/headless_host.h"
+
+inline void resetToProgramLoad() {
+    headless::resetMachine();
+    resetGameState();
+}
