@@ -7,6 +7,7 @@
 
 #include "cards/show_di.h"
 #include "driver/game_state.h"
+#include "machine/draw_it.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/pace.h"
@@ -18,9 +19,6 @@ namespace {
 constexpr int SPIN_ORDER[] = {3, 5, 2, 4, 1};
 constexpr int PASSES = 10;
 constexpr const char* SPIN_CLICK = "O1 L64 T255 E";
-constexpr int FACE_FIRST_ROW = 10;
-constexpr int FACE_LAST_ROW = 14;
-constexpr int FACE_WIDTH = 7;
 
 // 1 to `count`: the whole part of rnd times count, plus 1, after reseeding from the clock.
 int16_t drawFromClock(int count) {

@@ -21,5 +21,8 @@ struct GameState {
 
 extern GameState gameState;
 
+// The bank of every new game.
+constexpr float START_BANK = 100;
+
 // Every field back to its value at program load.
 void resetGameState();

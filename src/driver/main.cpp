@@ -33,23 +33,6 @@ struct HandWorkFields {
 };
 HandWorkFields handWorkFields;
 
-// The fixed parts of the status line, row 27, in the order written.
-constexpr StatusText STATUS_LINE[] = {
-    // column colour text
-    {13, 14, "BET: $"},
-    {16, 10, ":"},
-    {60, 14, "$"},
-};
-constexpr int STATUS_ROW = 27;
-constexpr int BANK_COLUMN = 63;
-
-void writeStatusLine() {
-    writeStatusTexts(STATUS_LINE);
-    locate(STATUS_ROW, BANK_COLUMN);
-    setColor(10);
-    printUsing("#,###", gameState.bank, Ending::newline);
-}
-
 }  // namespace
 
 void playRound() {
@@ -81,13 +64,13 @@ void roundStartPause() {
 void runGame() {
     handWorkFields = HandWorkFields{};
     showTitleScreen();
-    gameState.bank = 100;
+    gameState.bank = START_BANK;
     runOptionsMenu();
     setScreenMode(ScreenMode::GRAPHICS_EGA);
     setTextGrid(80, 43);
     clearScreen();
     drawCabinet();
-    writeStatusLine();
+    showStatusLine();
     showIntroLine();
     showRankingChart();
     pullHandle();

@@ -9,7 +9,6 @@
 #include "driver/records.h"
 #include "machine/draw_it.h"
 #include "platform/keyboard.h"
-#include "platform/speaker.h"
 #include "platform/text_screen.h"
 #include "screens/design.h"
 
@@ -17,10 +16,6 @@ namespace {
 
 constexpr const char* HANDLE_FILE = "HANDLE.DAT";
 constexpr const char* WINDOW_FILE = "WINDOW.DAT";
-constexpr const char* TOP_SCORE_FILE = "TOPSCORE.DAT";
-constexpr int SINGLE_LINE = 1;
-constexpr int DOUBLE_LINE = 2;
-constexpr int TOP_TEN_ENTRIES = 10;
 // A speed is echoed only where a refused entry is wiped, inside the prompt panel's border.
 constexpr int SPEED_LAST_COLUMN = 70;
 
@@ -90,10 +85,6 @@ static_assert(std::size(SPEEDS) == 'T' - 'A' + 1);
 
 enum class SpeedKind { handle, window };
 
-void beep() {
-    if (gameState.soundOff == 0) tone(850, 1);
-}
-
 void loadSettings() {
     gameState.handleSpeed = readRecordSingle(readRecordFile(HANDLE_FILE), 0);
     gameState.windowSpeed = readRecordInteger(readRecordFile(WINDOW_FILE), 0);
@@ -137,7 +128,7 @@ void enterSpeed(SpeedKind kind) {
                 printTexts(WINDOW_SPEED_SET);
             }
             restoreOptionsBand();
-            beep();
+            playBeep();
             if (kind == SpeedKind::handle) {
                 writeRecordFile(HANDLE_FILE, {numberField(gameState.handleSpeed)});
             } else {
@@ -151,23 +142,15 @@ void enterSpeed(SpeedKind kind) {
 }
 
 void deleteTopTen() {
-    std::vector<std::string> fields;
-    for (int i = 0; i < TOP_TEN_ENTRIES; ++i) {
-        fields.push_back(numberField(0));
-        fields.push_back(textField(""));
-    }
-    writeRecordFile(TOP_SCORE_FILE, fields);
+    clearTopTen();
     printTexts(TOP_TEN_DELETED);
-    beep();
+    playBeep();
 }
 
 }  // namespace
 
 void runOptionsMenu() {
-    setScreenMode(ScreenMode::TEXT_80x25);
-    setTextGrid(80, 25);
-    setColor(7, 0);
-    clearScreen();
+    startTextScreen();
     loadSettings();
     drawMenu();
     for (;;) {

@@ -7,7 +7,10 @@
 
 #include "platform/text_screen.h"
 
-// One text of a text-mode screen, as the screens' tables hold them.
+// A background of SAME_BACKGROUND sets only the foreground (the graphics screen's texts).
+constexpr int SAME_BACKGROUND = -1;
+
+// One text at a row and column in its colours: a row of every table of texts the game writes.
 struct PlacedText {
     int row;
     int column;
@@ -17,15 +20,23 @@ struct PlacedText {
     Ending ending = Ending::newline;
 };
 
-// Writes the texts in order, each with locate, setColor and printText.
-void printTexts(std::span<const PlacedText> texts);
+// Writes the texts in order, each with locate, setColor and printText; columnShift moves them all
+// right (a table laid out for one window, written in another).
+void printTexts(std::span<const PlacedText> texts, int columnShift = 0);
 
 // Rows firstRow to lastRow filled with the light shade (code 176), 80 to a row, in these colours:
 // the background of the menus and the set-up.
 void fillShadeRows(int firstRow, int lastRow, int foreground, int background);
 
+// The frame styles of drawPanel: DOUBLE_LINE is double, any other number single.
+constexpr int SINGLE_LINE = 1;
+constexpr int DOUBLE_LINE = 2;
+
 void drawPanel(int row, int column, int width, int height, int frameFg, int frameBg,
                int borderStyle);
+
+// The text mode, 80 x 25, light grey on black, cleared: where every text screen starts.
+void startTextScreen();
 
 void showHandleSpeedPrompt();
 void showWindowSpeedPrompt();
@@ -40,6 +51,10 @@ void drawMonitorPicture(const std::string (&lines)[5]);
 // topTenMode: "NO" shows only, "PLAY" records only, anything else records and shows. It is
 // the empty text on return.
 void updateTopTen(std::string& topTenMode);
+// TOPSCORE.DAT with ten empty entries.
+void clearTopTen();
 
 void playAlertCue();
+// The short beep of a screen that waits for the player.
+void playBeep();
 void playDealJingle();

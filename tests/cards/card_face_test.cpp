@@ -4,6 +4,7 @@
 
 #include "cards/show_di.h"
 #include "driver/game_state.h"
+#include "machine/draw_it.h"
 #include "platform/canvas.h"
 #include "platform/error.h"
 #include "platform/screen_model.h"

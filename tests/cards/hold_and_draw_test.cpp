@@ -9,6 +9,7 @@
 #include "cards/show_di.h"
 #include "driver/deck.h"
 #include "driver/game_state.h"
+#include "machine/draw_it.h"
 #include "platform/error.h"
 #include "platform/keyboard.h"
 #include "platform/keyboard_internal.h"

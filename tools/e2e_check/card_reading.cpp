@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cards/show_di.h"
+#include "machine/draw_it.h"
 #include "platform/headless/headless_host.h"
 #include "platform/screen_model.h"
 

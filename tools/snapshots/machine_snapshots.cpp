@@ -17,13 +17,6 @@
 
 namespace {
 
-constexpr StatusText STATUS_LABELS[] = {
-    // column colour text
-    {13, 14, "BET: $"},
-    {16, 10, ":"},
-    {60, 14, "$"},
-};
-
 // The machine screen as the game shows it after start-up: cabinet, status line, intro line.
 void machineScreen() {
     setScreenMode(ScreenMode::GRAPHICS_EGA);
@@ -32,10 +25,7 @@ void machineScreen() {
     gameState.bank = 100;
     gameState.breakBankTarget = 1000;
     drawCabinet();
-    writeStatusTexts(STATUS_LABELS);
-    locate(27, 63);
-    setColor(10);
-    printUsing("#,###", gameState.bank, Ending::newline);
+    showStatusLine();
 }
 
 void cabinetAtRest() {

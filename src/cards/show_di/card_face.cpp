@@ -30,7 +30,7 @@ constexpr SuitColourRow SUIT_COLOURS[] = {
 
 struct FaceText {
     int16_t rank;
-    int row;     // text row of the face area, 10 to 14
+    int row;     // text row of the face area, FACE_FIRST_ROW to FACE_LAST_ROW
     int offset;  // columns right of the window's first face column
     Ink ink;
     const char* text;
@@ -104,7 +104,7 @@ SuitColours suitColours(int16_t suit) {
 
 void drawCardPanel(int window) {
     checkWindow(window);
-    drawWindowPlate(PlateKind::upperWindow, windowPanelX(window), WINDOW_PANEL_Y);
+    drawWindowPlate(PlateKind::upperWindow, windowPlateX(window), WINDOW_PLATE_Y);
 }
 
 void drawCardFace(int window, int16_t rank, int16_t suit) {

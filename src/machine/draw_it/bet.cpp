@@ -1,6 +1,7 @@
 // Bet entry on the message line: $5, $10 or $20 within the bank, or QUIT; and the status-line
 // writing and quit question that the other end-of-round dialogs share.
 #include <algorithm>
+#include <span>
 
 #include "driver/game_state.h"
 #include "machine/draw_it.h"
@@ -10,43 +11,38 @@
 
 namespace {
 
-constexpr int STATUS_ROW = 27;
-
 // Each message is written whole, then some of its characters again in a second colour.
-constexpr StatusText BLANK_LINE[] = {
+constexpr PlacedText BLANK_BET[] = {
     // column colour text
-    {23, 0, "                                   "},
+    statusText(19, 0, "  "),
 };
-constexpr StatusText BLANK_BET[] = {
-    {19, 0, "  "},
+constexpr PlacedText BET_PROMPT[] = {
+    statusText(23, 11, "   TIME TO PLACE YOUR BET: $       "),
+    statusText(48, 13, ":"),
 };
-constexpr StatusText BET_PROMPT[] = {
-    {23, 11, "   TIME TO PLACE YOUR BET: $       "},
-    {48, 13, ":"},
+constexpr PlacedText QUIT_QUESTION[] = {
+    statusText(23, 13, "DO YOU REALLY WANT TO QUIT? (Y - N)"),
+    statusText(49, 9, "? (Y - N)"),
+    statusText(52, 13, "Y"),
+    statusText(56, 13, "N"),
 };
-constexpr StatusText QUIT_QUESTION[] = {
-    {23, 13, "DO YOU REALLY WANT TO QUIT? (Y - N)"},
-    {49, 9, "? (Y - N)"},
-    {52, 13, "Y"},
-    {56, 13, "N"},
+constexpr PlacedText BETS_ONLY[] = {
+    statusText(23, 10, " $5, $10 & $20 BETS ONLY (ANY KEY) "),
+    statusText(25, 14, "5"),
+    statusText(29, 14, "10"),
+    statusText(35, 14, "20"),
+    statusText(48, 14, "("),
+    statusText(56, 14, ")"),
 };
-constexpr StatusText BETS_ONLY[] = {
-    {23, 10, " $5, $10 & $20 BETS ONLY (ANY KEY) "},
-    {25, 14, "5"},
-    {29, 14, "10"},
-    {35, 14, "20"},
-    {48, 14, "("},
-    {56, 14, ")"},
+constexpr PlacedText EXCEEDS_BANK[] = {
+    statusText(23, 10, " YOUR BET EXCEEDS BANK - (ANY KEY) "),
+    statusText(46, 14, "-"),
+    statusText(48, 14, "("),
+    statusText(56, 14, ")"),
 };
-constexpr StatusText EXCEEDS_BANK[] = {
-    {23, 10, " YOUR BET EXCEEDS BANK - (ANY KEY) "},
-    {46, 14, "-"},
-    {48, 14, "("},
-    {56, 14, ")"},
-};
-constexpr StatusText CONTINUE_LINE[] = {
-    {23, 9, " * * HIT SPACE BAR TO CONTINUE * * "},
-    {28, 13, "HIT SPACE BAR TO CONTINUE"},
+constexpr PlacedText CONTINUE_LINE[] = {
+    statusText(23, 9, " * * HIT SPACE BAR TO CONTINUE * * "),
+    statusText(28, 13, "HIT SPACE BAR TO CONTINUE"),
 };
 
 constexpr int ENTRY_COLUMN = 52;
@@ -59,20 +55,12 @@ constexpr int BET_COLOUR = 10;
 // The bets the machine takes.
 constexpr float BETS[] = {5, 10, 20};
 
-// The value of a text of digits; the empty text is 0. An entry too long for any bet still
-// gets a value a single can hold, so that it is refused like any other wrong amount.
-float digitValue(const std::string& digits) {
-    double value = 0;
-    for (char c : digits) value = std::min(value * 10 + (c - '0'), 1e30);
-    return static_cast<float>(value);
-}
-
 // Shows a refusal, waits for any key and clears it away again.
-void refuse(std::span<const StatusText> message) {
-    writeStatusTexts(message);
+void refuse(std::span<const PlacedText> message) {
+    printTexts(message);
     playAlertCue();
     awaitKey();
-    writeStatusTexts(BLANK_LINE);
+    clearMessageLine();
 }
 
 }  // namespace
@@ -84,16 +72,8 @@ std::string awaitKey() {
     }
 }
 
-void writeStatusTexts(std::span<const StatusText> texts) {
-    for (const StatusText& item : texts) {
-        locate(STATUS_ROW, item.column);
-        setColor(item.colour);
-        printText(item.text, Ending::newline);
-    }
-}
-
 void confirmQuit(std::string topTenMode) {
-    writeStatusTexts(QUIT_QUESTION);
+    printTexts(QUIT_QUESTION);
     playAlertCue();
     for (;;) {
         const std::string answer = awaitKey();
@@ -105,21 +85,24 @@ void confirmQuit(std::string topTenMode) {
     }
 }
 
+void offerQuit() {
+    confirmQuit(gameState.bank < START_BANK + 1 ? "NO" : "");
+}
+
 void showContinueLine() {
-    writeStatusTexts(CONTINUE_LINE);
+    printTexts(CONTINUE_LINE);
 }
 
 void takeBet() {
-    writeStatusTexts(BLANK_LINE);
-    writeStatusTexts(BLANK_BET);
+    clearMessageLine();
+    printTexts(BLANK_BET);
     for (;;) {
-        writeStatusTexts(BET_PROMPT);
+        printTexts(BET_PROMPT);
         locate(STATUS_ROW, ENTRY_COLUMN);
         setColor(ENTRY_COLOUR);
         const std::string betEntry = readLine("", ENTRY_LAST_COLUMN);
         if (upperCase(betEntry) == "QUIT") {
-            // A bank that never grew past the start is not worth a place in the top ten.
-            confirmQuit(gameState.bank < 101 ? "NO" : "");
+            offerQuit();
             continue;
         }
         gameState.bet = digitValue(filterChars(betEntry, "0123456789"));
@@ -134,9 +117,15 @@ void takeBet() {
         locate(STATUS_ROW, BET_COLUMN);
         setColor(BET_COLOUR);
         printUsing("##", gameState.bet, Ending::newline);
-        writeStatusTexts(BLANK_LINE);
+        clearMessageLine();
         return;
     }
+}
+
+float digitValue(const std::string& digits) {
+    double value = 0;
+    for (char c : digits) value = std::min(value * 10 + (c - '0'), 1e30);
+    return static_cast<float>(value);
 }
 
 std::string filterChars(const std::string& text, const std::string& allowed) {

@@ -2,6 +2,7 @@
 // operations that blank and rewrite the screen regions inside it.
 #include <string>
 
+#include "driver/game_state.h"
 #include "machine/draw_it.h"
 #include "machine/draw_it/cabinet_tables.h"
 #include "platform/canvas.h"
@@ -272,44 +273,37 @@ constexpr Step plateStep(PlateKind kind) {
     return Step::badgePlate;
 }
 
-struct RegionText {
-    int row, column;
-    int colour;
-    const char* text;
+constexpr int WINDOWS = 5;
+
+// The labels under the windows as each round starts and while the holds are chosen; the
+// trailing blank also clears the cell after the shorter labels that drawCabinet writes.
+constexpr const char* WINDOW_LABELS[WINDOWS] = {" NO: 1 ", " NO: 2 ", " NO: 3 ", " NO: 4 ",
+                                                " NO: 5 "};
+constexpr int WINDOW_LABEL_COLOUR = 11;
+constexpr const char* HELD_LABEL = "H O L D";
+constexpr int HELD_LABEL_COLOUR = 14;
+
+// The fixed parts of the status line, in the order written.
+constexpr PlacedText STATUS_LINE[] = {
+    // column colour text
+    statusText(13, 14, "BET: $"),
+    statusText(16, 10, ":"),
+    statusText(60, 14, "$"),
 };
+constexpr int BANK_COLOUR = 10;
 
-// The labels under the windows as each round starts; the trailing blank also clears the cell
-// after the shorter labels that drawCabinet writes.
-constexpr RegionText ROUND_LABELS[] = {
-    // row col colour text
-    {21, 11, 11, " NO: 1 "}, {21, 24, 11, " NO: 2 "}, {21, 37, 11, " NO: 3 "},
-    {21, 50, 11, " NO: 4 "}, {21, 63, 11, " NO: 5 "},
-};
+void blankRows(int firstRow, int lastRow, int column, int width) {
+    for (int row = firstRow; row <= lastRow; ++row)
+        writeAt(row, column, 0, std::string(width, ' '));
+}
 
-constexpr int WINDOW_COLUMNS[] = {11, 24, 37, 50, 63};
-constexpr int WINDOW_FIRST_ROW = 10;
-constexpr int WINDOW_LAST_ROW = 14;
-constexpr int PANEL_FIRST_ROW = 31;
-constexpr int PANEL_LAST_ROW = 41;
-constexpr int LEFT_PANEL_COLUMN = 15;
-constexpr int RIGHT_PANEL_COLUMN = 44;
-constexpr int PANEL_WIDTH = 22;
-constexpr int MESSAGE_ROW = 27;
-constexpr int MESSAGE_COLUMN = 23;
-constexpr int MESSAGE_WIDTH = 35;
+}  // namespace
 
-void writeText(int row, int column, int colour, const std::string& text) {
+void writeAt(int row, int column, int colour, std::string_view text) {
     locate(row, column);
     setColor(colour);
     printText(text, Ending::newline);
 }
-
-void blankRows(int firstRow, int lastRow, int column, int width) {
-    for (int row = firstRow; row <= lastRow; ++row)
-        writeText(row, column, 0, std::string(width, ' '));
-}
-
-}  // namespace
 
 std::span<const PictureStep> cabinetSteps() {
     return CABINET;
@@ -341,7 +335,7 @@ void drawPictureStep(const PictureStep& row) {
             drawPlate(row.step, row.x1, row.y1);
             break;
         case Step::label:
-            writeText(row.x1, row.y1, row.colour, row.text);
+            writeAt(row.x1, row.y1, row.colour, row.text);
             break;
         case Step::marquee:
             for (std::string_view strokes : marqueeStrokes()) drawStrokes(strokes);
@@ -364,13 +358,19 @@ void drawHandle() {
 }
 
 void blankWindows() {
-    for (int column : WINDOW_COLUMNS) blankRows(WINDOW_FIRST_ROW, WINDOW_LAST_ROW, column, 7);
+    for (int window = 1; window <= WINDOWS; ++window)
+        blankRows(FACE_FIRST_ROW, FACE_LAST_ROW, windowFaceColumn(window), FACE_WIDTH);
+}
+
+void writeWindowLabel(int window, bool held) {
+    writeAt(WINDOW_LABEL_ROW, windowFaceColumn(window),
+            held ? HELD_LABEL_COLOUR : WINDOW_LABEL_COLOUR,
+            held ? HELD_LABEL : WINDOW_LABELS[window - 1]);
 }
 
 void resetMachineForRound() {
     blankWindows();
-    for (const RegionText& item : ROUND_LABELS)
-        writeText(item.row, item.column, item.colour, item.text);
+    for (int window = 1; window <= WINDOWS; ++window) writeWindowLabel(window, false);
     clearMessageLine();
     clearLeftPanel();
     clearRightPanel();
@@ -385,9 +385,20 @@ void clearRightPanel() {
 }
 
 void clearMessageLine() {
-    blankRows(MESSAGE_ROW, MESSAGE_ROW, MESSAGE_COLUMN, MESSAGE_WIDTH);
+    blankRows(STATUS_ROW, STATUS_ROW, MESSAGE_COLUMN, MESSAGE_WIDTH);
 }
 
 void showIntroLine() {
-    writeText(MESSAGE_ROW, MESSAGE_COLUMN, 13, " INTRODUCING VELDRIMA'S MARLOVINTA ");
+    writeAt(STATUS_ROW, MESSAGE_COLUMN, 13, " INTRODUCING VELDRIMA'S MARLOVINTA ");
+}
+
+void showStatusLine() {
+    printTexts(STATUS_LINE);
+    writeBank();
+}
+
+void writeBank() {
+    locate(STATUS_ROW, BANK_COLUMN);
+    setColor(BANK_COLOUR);
+    printUsing("#,###", gameState.bank, Ending::newline);
 }

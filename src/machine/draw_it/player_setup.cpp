@@ -6,7 +6,6 @@
 #include "driver/records.h"
 #include "machine/draw_it.h"
 #include "platform/keyboard.h"
-#include "platform/speaker.h"
 #include "platform/text_screen.h"
 #include "screens/design.h"
 
@@ -15,8 +14,6 @@ namespace {
 constexpr std::size_t LONGEST_NAME = 14;
 constexpr float LOWEST_GOAL = 200;
 constexpr float HIGHEST_GOAL = 2500;
-constexpr int SINGLE_LINE = 1;
-constexpr int DOUBLE_LINE = 2;
 
 struct Panel {
     int row;
@@ -91,7 +88,7 @@ constexpr PlacedText AMOUNT_WIPE[] = {
 std::string askName() {
     draw(MAIN_PANEL);
     printTexts(NAME_SCREEN);
-    if (gameState.soundOff == 0) tone(850, 1);
+    playBeep();
     for (;;) {
         locate(14, 36);
         setColor(4, 7);
@@ -117,21 +114,14 @@ void showGoalScreen() {
     }
 }
 
-// The whole value of a text of digits ("" is 0); kept in double precision so that a long row of
-// digits is simply too big rather than out of range.
-double digitValue(const std::string& digits) {
-    double value = 0;
-    for (char c : digits) value = value * 10 + (c - '0');
-    return value;
-}
-
 float askAmount() {
     printTexts(ENTER_AMOUNT);
     for (;;) {
         locate(18, 49);
         setColor(0, 7);
-        double amount = digitValue(filterChars(readLine("$ ", AMOUNT_LAST_COLUMN), "0123456789"));
-        if (amount >= LOWEST_GOAL && amount <= HIGHEST_GOAL) return static_cast<float>(amount);
+        const float amount =
+            digitValue(filterChars(readLine("$ ", AMOUNT_LAST_COLUMN), "0123456789"));
+        if (amount >= LOWEST_GOAL && amount <= HIGHEST_GOAL) return amount;
         playAlertCue();
         printTexts(AMOUNT_WIPE);
     }

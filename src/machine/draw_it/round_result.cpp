@@ -15,13 +15,9 @@
 
 namespace {
 
-constexpr int STATUS_ROW = 27;
-constexpr int BANK_COLUMN = 63;
-constexpr int BANK_COLOUR = 10;
 constexpr int FLASH_PASSES = 25000;
 constexpr int FLASHES = 10;
 constexpr int FLASH_COLOURS[] = {9, 13};
-constexpr int START_BANK = 100;
 
 // Neither game-over tune obeys the sound switch: the end of a game is always heard.
 constexpr const char* BUSTED_TUNE = "MB O2 L30 T255 CC+ DD+ E FF+ GG+ AA+ B";
@@ -39,14 +35,15 @@ struct PanelColumns {
 };
 
 constexpr PanelColumns PANEL_COLUMNS[] = {
-    // first colon dollar amount name
-    {15, 35, 16, 17, 22},  // LEFT
-    {44, 64, 45, 46, 51},  // RIGHT
+    // first              colon                    dollar                  amount  name
+    {LEFT_PANEL_COLUMN, LEFT_PANEL_COLUMN + 20, LEFT_PANEL_COLUMN + 1, LEFT_PANEL_COLUMN + 2,
+     LEFT_PANEL_COLUMN + 7},
+    {RIGHT_PANEL_COLUMN, RIGHT_PANEL_COLUMN + 20, RIGHT_PANEL_COLUMN + 1, RIGHT_PANEL_COLUMN + 2,
+     RIGHT_PANEL_COLUMN + 7},
 };
 
-constexpr int TITLE_ROW = 31;
-constexpr int RULE_ROW = 32;
-constexpr int PANEL_WIDTH = 22;
+constexpr int TITLE_ROW = PANEL_FIRST_ROW;
+constexpr int RULE_ROW = PANEL_FIRST_ROW + 1;
 
 struct PayoutTable {
     int bet;
@@ -83,23 +80,20 @@ constexpr PayLine PAY_LINES[] = {
     {RIGHT, 39, "ROYAL FLUSH", {"300", "600", "1200"}},
 };
 
-struct PanelText {
-    int row;
-    int column;
-    int colour;
-    const char* text;
-};
-
 // The foot of the right-hand panel, under every payout table.
-constexpr PanelText BETS_LINE[] = {
-    // row column colour text
-    {41, 45, 14, "BETS:"}, {41, 49, 10, ":"},  {41, 51, 14, "$5, $10, & $20"},
-    {41, 52, 10, "5"},     {41, 56, 10, "10"}, {41, 60, 10, "&"},
-    {41, 63, 10, "20"},
+constexpr PlacedText BETS_LINE[] = {
+    // row column colour       text
+    {41, 45, 14, SAME_BACKGROUND, "BETS:"},
+    {41, 49, 10, SAME_BACKGROUND, ":"},
+    {41, 51, 14, SAME_BACKGROUND, "$5, $10, & $20"},
+    {41, 52, 10, SAME_BACKGROUND, "5"},
+    {41, 56, 10, SAME_BACKGROUND, "10"},
+    {41, 60, 10, SAME_BACKGROUND, "&"},
+    {41, 63, 10, SAME_BACKGROUND, "20"},
 };
 
-constexpr int RESULT_ROW = 41;
-constexpr int RESULT_COLUMN = 44;
+constexpr int RESULT_ROW = PANEL_LAST_ROW;
+constexpr int RESULT_COLUMN = RIGHT_PANEL_COLUMN;
 
 struct ResultMessage {
     int16_t payMultiple;
@@ -117,30 +111,21 @@ constexpr ResultMessage RESULT_MESSAGES[] = {
 constexpr int BUSTED_COLUMN = 60;
 constexpr const char* BUSTED_TEXT = " BUSTED ";
 
-constexpr StatusText BLANK_LINE[] = {
+constexpr PlacedText BROKE_THE_BANK[] = {
     // column colour text
-    {23, 0, "                                   "},
+    statusText(23, 13, "    B R O K E   T H E   B A N K    "),
+    statusText(25, 15, "*"),
+    statusText(55, 15, "*"),
 };
-constexpr StatusText BROKE_THE_BANK[] = {
-    {23, 13, "    B R O K E   T H E   B A N K    "},
-    {25, 15, "*"},
-    {55, 15, "*"},
+constexpr PlacedText PLAY_AGAIN[] = {
+    statusText(23, 14, "    PLAY ANOTHER GAME?  (Y - N)    "),
+    statusText(47, 6, "("),
+    statusText(50, 6, "-"),
+    statusText(53, 6, ")"),
 };
-constexpr StatusText PLAY_AGAIN[] = {
-    {23, 14, "    PLAY ANOTHER GAME?  (Y - N)    "},
-    {47, 6, "("},
-    {50, 6, "-"},
-    {53, 6, ")"},
+constexpr PlacedText BANK_LABEL[] = {
+    statusText(60, 14, "$       "),
 };
-constexpr StatusText BANK_LABEL[] = {
-    {60, 14, "$       "},
-};
-
-void writeAt(int row, int column, int colour, const std::string& text) {
-    locate(row, column);
-    setColor(colour);
-    printText(text, Ending::newline);
-}
 
 // The bank's change as the 16-bit whole number it is worked out in.
 int16_t wholeChange(float change) {
@@ -149,12 +134,6 @@ int16_t wholeChange(float change) {
           rounded <= std::numeric_limits<int16_t>::max()))
         raiseError(OVERFLOW_ERROR);
     return static_cast<int16_t>(rounded);
-}
-
-void writeBank() {
-    locate(STATUS_ROW, BANK_COLUMN);
-    setColor(BANK_COLOUR);
-    printUsing("#,###", gameState.bank, Ending::newline);
 }
 
 void showPayoutTable() {
@@ -167,7 +146,7 @@ void showPayoutTable() {
         const PanelColumns& at = PANEL_COLUMNS[side];
         writeAt(TITLE_ROW, at.first, 14, table.titles[side]);
         writeAt(TITLE_ROW, at.colon, 10, ":");
-        writeAt(RULE_ROW, at.first, 8, std::string(PANEL_WIDTH, '\xC4'));
+        writeAt(RULE_ROW, at.first, 8, PANEL_RULE);
         for (const PayLine& line : PAY_LINES) {
             if (line.side != side) continue;
             const std::string paid = line.paid[betIndex];
@@ -177,7 +156,7 @@ void showPayoutTable() {
             writeAt(line.row, at.name, 10, line.name);
         }
     }
-    for (const PanelText& item : BETS_LINE) writeAt(item.row, item.column, item.colour, item.text);
+    printTexts(BETS_LINE);
 }
 
 // Ten times light blue, then light magenta, where it stays.
@@ -203,14 +182,14 @@ void startNewGame(bool recordBank) {
         updateTopTen(mode);
     }
     gameState.bank = START_BANK;
-    writeStatusTexts(BANK_LABEL);
+    printTexts(BANK_LABEL);
     writeBank();
 }
 
 // After a broken bank a new game records the bank first and quitting records it too; after a
 // busted game there is nothing worth recording.
 void askPlayAgain(bool brokeTheBank) {
-    writeStatusTexts(PLAY_AGAIN);
+    printTexts(PLAY_AGAIN);
     for (;;) {
         const std::string answer = awaitKey();
         if (answer == "Y") {
@@ -224,14 +203,14 @@ void askPlayAgain(bool brokeTheBank) {
 }
 
 void endBustedGame() {
-    writeStatusTexts(BLANK_LINE);
+    clearMessageLine();
     for (int play = 0; play < BUSTED_TUNE_PLAYS; ++play) playTune(BUSTED_TUNE);
     flash(STATUS_ROW, BUSTED_COLUMN, BUSTED_TEXT);
     askPlayAgain(false);
 }
 
 void endBrokenBank() {
-    writeStatusTexts(BROKE_THE_BANK);
+    printTexts(BROKE_THE_BANK);
     // The key that stops the tune is used up here, so it cannot answer the question after it.
     do {
         playTune(BROKEN_BANK_TUNE);

@@ -18,9 +18,8 @@ struct BorderGlyphs {
 };
 
 //                                  top-left top-right bottom-left bottom-right horizontal vertical
-constexpr BorderGlyphs SINGLE_LINE = {'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'};
-constexpr BorderGlyphs DOUBLE_LINE = {'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'};
-constexpr int DOUBLE_LINE_STYLE = 2;
+constexpr BorderGlyphs SINGLE_LINE_GLYPHS = {'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'};
+constexpr BorderGlyphs DOUBLE_LINE_GLYPHS = {'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'};
 
 constexpr char LIGHT_SHADE = '\xB0';
 
@@ -44,16 +43,19 @@ constexpr PlacedText WINDOW_SPEED_PROMPT[] = {
 };
 
 void showSpeedPrompt(std::span<const PlacedText> prompt) {
-    drawPanel(21, 10, 63, 4, 0, 7, DOUBLE_LINE_STYLE);
+    drawPanel(21, 10, 63, 4, 0, 7, DOUBLE_LINE);
     printTexts(prompt);
 }
 
 }  // namespace
 
-void printTexts(std::span<const PlacedText> texts) {
+void printTexts(std::span<const PlacedText> texts, int columnShift) {
     for (const PlacedText& text : texts) {
-        locate(text.row, text.column);
-        setColor(text.foreground, text.background);
+        locate(text.row, text.column + columnShift);
+        if (text.background == SAME_BACKGROUND)
+            setColor(text.foreground);
+        else
+            setColor(text.foreground, text.background);
         printText(text.text, text.ending);
     }
 }
@@ -72,7 +74,8 @@ void drawPanel(int row, int column, int width, int height, int frameFg, int fram
                int borderStyle) {
     // A frame narrower than its two corners would need a negative number of edge pieces.
     if (width < 2) raiseError(ILLEGAL_FUNCTION_CALL);
-    const BorderGlyphs& glyphs = borderStyle == DOUBLE_LINE_STYLE ? DOUBLE_LINE : SINGLE_LINE;
+    const BorderGlyphs& glyphs =
+        borderStyle == DOUBLE_LINE ? DOUBLE_LINE_GLYPHS : SINGLE_LINE_GLYPHS;
     const std::size_t inner = static_cast<std::size_t>(width - 2);
     setColor(frameFg, frameBg);
 

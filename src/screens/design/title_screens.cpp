@@ -14,11 +14,6 @@ namespace {
 constexpr char FULL_BLOCK = '\xDB';
 constexpr char LIGHT_SHADE = '\xB0';
 constexpr char TRIPLE_BAR = '\xF0';
-constexpr int SINGLE_LINE = 1;
-constexpr int DOUBLE_LINE = 2;
-
-constexpr int BEEP_HZ = 850;
-constexpr float BEEP_TICKS = 1;
 
 // A run of one glyph, or a text, written at the same column on each row from firstRow to
 // lastRow (and then, on the same row, at secondColumn when there is one).
@@ -152,13 +147,6 @@ void drawRuns(std::span<const PictureRun> runs) {
     }
 }
 
-void startTextScreen() {
-    setScreenMode(ScreenMode::TEXT_80x25);
-    setTextGrid(80, 25);
-    setColor(7, 0);
-    clearScreen();
-}
-
 void waitForKey() {
     while (pollKey().empty()) {
     }
@@ -172,12 +160,18 @@ void showPage(int panelRow, int panelHeight, std::span<const PlacedText> texts) 
     drawPanel(panelRow, 6, 70, panelHeight, 0, 7, DOUBLE_LINE);
     printTexts(texts);
     printTexts(PAGE_SPACE_BAR);
-    // The title screens come before the menu that can turn the sound off, so they always beep.
-    tone(BEEP_HZ, BEEP_TICKS);
+    playBeep();
     waitForKey();
 }
 
 }  // namespace
+
+void startTextScreen() {
+    setScreenMode(ScreenMode::TEXT_80x25);
+    setTextGrid(80, 25);
+    setColor(7, 0);
+    clearScreen();
+}
 
 void drawMonitorPicture(const std::string (&lines)[5]) {
     drawRuns(MONITOR_CASE);
@@ -202,7 +196,7 @@ void showTitleScreen() {
     waitForKey();
     drawRuns(LIT_MONITOR);
     printTexts(TITLE_TEXTS);
-    tone(BEEP_HZ, BEEP_TICKS);
+    playBeep();
     for (;;) {
         std::string key = upperCase(pollKey());
         if (key.empty()) continue;

@@ -18,7 +18,6 @@ constexpr int ENTRIES = 10;
 // The longest name the set-up takes; a longer one can only come from an edited file, and is cut
 // so that it stays inside its box.
 constexpr std::size_t LONGEST_NAME = 14;
-constexpr int SINGLE_LINE = 1;
 
 // A score of 0 marks an empty entry, whose name is empty.
 struct TopTenEntry {
@@ -139,10 +138,7 @@ void showEntry(int rank, const TopTenEntry& entry) {
 }
 
 void showTopTen() {
-    setScreenMode(ScreenMode::TEXT_80x25);
-    setTextGrid(80, 25);
-    setColor(7, 0);
-    clearScreen();
+    startTextScreen();
     const TopTenTable table = readTopTen();
     printTexts(HIT_ANY_KEY);
     drawPanel(2, 20, 43, 4, 14, 6, SINGLE_LINE);
@@ -159,4 +155,8 @@ void updateTopTen(std::string& topTenMode) {
     if (mode != "NO") recordBank();
     if (mode != "PLAY") showTopTen();
     topTenMode.clear();
+}
+
+void clearTopTen() {
+    writeTopTen(TopTenTable{});
 }
