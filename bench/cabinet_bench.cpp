@@ -8,16 +8,14 @@
 
 static void BM_DrawCabinet(benchmark::State& state) {
     resetToProgramLoad();
-    setScreenMode(ScreenMode::GRAPHICS_EGA);
-    setTextGrid(80, 43);
+    setMachineScreenMode();
     for (auto _ : state) drawCabinet();
 }
 BENCHMARK(BM_DrawCabinet);
 
 static void BM_PullHandle(benchmark::State& state) {
     resetToProgramLoad();
-    setScreenMode(ScreenMode::GRAPHICS_EGA);
-    setTextGrid(80, 43);
+    setMachineScreenMode();
     drawCabinet();
     gameState.handleSpeed = 50;
     gameState.soundOff = -1;

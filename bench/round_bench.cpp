@@ -14,8 +14,7 @@ static void BM_PlayRound(benchmark::State& state) {
     gameState.handleSpeed = 350;  // HANDLE.DAT and WINDOW.DAT as they ship
     gameState.windowSpeed = 14500;
     gameState.breakBankTarget = 2500;
-    setScreenMode(ScreenMode::GRAPHICS_EGA);
-    setTextGrid(80, 43);
+    setMachineScreenMode();
     drawCabinet();
     for (auto _ : state) {
         // A bank that no round of $5 can bust or break, so every round takes the same keys: the

@@ -66,8 +66,7 @@ void runGame() {
     showTitleScreen();
     gameState.bank = START_BANK;
     runOptionsMenu();
-    setScreenMode(ScreenMode::GRAPHICS_EGA);
-    setTextGrid(80, 43);
+    setMachineScreenMode();
     clearScreen();
     drawCabinet();
     showStatusLine();

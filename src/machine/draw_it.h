@@ -44,6 +44,9 @@ constexpr PlacedText statusText(int column, int colour, const char* text) {
 // A text at a row and column of the machine screen, in one colour over what is there.
 void writeAt(int row, int column, int colour, std::string_view text);
 
+// The graphics mode with the machine screen's 80 x 43 text grid.
+void setMachineScreenMode();
+
 // Cabinet and screen regions.
 void drawCabinet();
 void drawHandle();

@@ -13,14 +13,7 @@
 
 namespace {
 
-class CardFaceTest : public HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        setScreenMode(ScreenMode::GRAPHICS_EGA);
-        setTextGrid(80, 43);
-    }
-};
+using CardFaceTest = MachineScreenTest;
 
 // The face area of a window as five rows of seven characters.
 std::array<std::string, 5> face(int window) {

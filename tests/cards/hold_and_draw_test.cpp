@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr double TICK = 65536.0 / 1193182.0;
 constexpr float HANDLE_SPEED = 50;
 
 // Ten different cards: the hand and the five replacements.
@@ -37,8 +36,7 @@ protected:
         startRound();
     }
     static void startRound() {
-        setScreenMode(ScreenMode::GRAPHICS_EGA);
-        setTextGrid(80, 43);
+        setMachineScreenMode();
         gameState.bank = 100;
         gameState.handleSpeed = HANDLE_SPEED;
         gameState.soundOff = -1;
@@ -48,7 +46,6 @@ protected:
         }
         headless::setIdlePollLimit(3);
     }
-    static std::string messageLine() { return headless::textAt(27, 23, 35); }
 };
 
 struct HoldCase {

@@ -18,12 +18,10 @@
 
 namespace {
 
-class ShuffleTest : public HeadlessTest {
+class ShuffleTest : public MachineScreenTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        setScreenMode(ScreenMode::GRAPHICS_EGA);
-        setTextGrid(80, 43);
+        MachineScreenTest::SetUp();
         drawCabinet();
         gameState.windowSpeed = 1000;
         headless::setTimeOfDay(12 * 3600 + 34 * 60 + 56.78);

@@ -17,14 +17,7 @@
 namespace {
 
 // The deal shows its cards, so it runs on the machine screen.
-class DeckTest : public HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        setScreenMode(ScreenMode::GRAPHICS_EGA);
-        setTextGrid(80, 43);
-    }
-};
+using DeckTest = MachineScreenTest;
 
 TEST_F(DeckTest, TheFiftyTwoLettersAreFiftyTwoCards) {
     std::set<std::pair<int, int>> cards;

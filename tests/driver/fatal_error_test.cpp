@@ -164,8 +164,7 @@ protected:
 private:
     // As a quit from the machine screen would, with the report as the program gives it.
     static int recordABank() {
-        setScreenMode(ScreenMode::GRAPHICS_EGA);
-        setTextGrid(80, 43);
+        setMachineScreenMode();
         locate(27, 23);
         setColor(14);
         printText("THE MACHINE", Ending::newline);

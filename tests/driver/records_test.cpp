@@ -26,17 +26,6 @@ namespace {
 using RecordsTest = GameFolderTest;
 namespace fs = std::filesystem;
 
-// The number of the run-time error that `action` raises, or 0 when it raises none.
-template <typename Action>
-int errorOf(Action action) {
-    try {
-        action();
-    } catch (const GameError& error) {
-        return error.errorCode;
-    }
-    return 0;
-}
-
 std::vector<std::string> texts(const std::vector<RecordField>& fields) {
     std::vector<std::string> result;
     for (const RecordField& field : fields) result.push_back(field.text);

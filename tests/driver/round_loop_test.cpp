@@ -33,8 +33,7 @@ TEST_F(RoundLoopTest, RoundStartPauseCountsThreeTimesTheHandleSpeed) {
 // The whole round is typed ahead at once: the bet, Enter for the holds and the key that ends
 // the round, which must survive everything the round shows before it is asked for.
 TEST_F(RoundLoopTest, ARoundSettlesTheHandAndEndsOnAKeyTypedAhead) {
-    setScreenMode(ScreenMode::GRAPHICS_EGA);
-    setTextGrid(80, 43);
+    setMachineScreenMode();
     gameState.bank = 100;
     gameState.breakBankTarget = 2500;
     gameState.handleSpeed = 50;

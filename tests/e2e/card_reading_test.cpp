@@ -12,12 +12,10 @@
 
 namespace {
 
-class CardReadingTest : public HeadlessTest {
+class CardReadingTest : public MachineScreenTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        setScreenMode(ScreenMode::GRAPHICS_EGA);
-        setTextGrid(80, 43);
+        MachineScreenTest::SetUp();
         clearScreen();
         drawCabinet();
     }

@@ -31,13 +31,11 @@ protected:
     }
     // The machine screen as takeBet finds it.
     static void startMachineScreen(float bank) {
-        setScreenMode(ScreenMode::GRAPHICS_EGA);
-        setTextGrid(80, 43);
+        setMachineScreenMode();
         gameState.bank = bank;
         // Whatever waits for a key the script does not have gives up at once.
         headless::setIdlePollLimit(3);
     }
-    static std::string messageLine() { return headless::textAt(27, 23, 35); }
 };
 
 const char* const BLANK_LINE = "                                   ";

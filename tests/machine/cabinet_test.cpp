@@ -15,14 +15,7 @@ namespace {
 
 using Pixels = std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>;
 
-class CabinetTest : public HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        setScreenMode(ScreenMode::GRAPHICS_EGA);
-        setTextGrid(80, 43);
-    }
-};
+using CabinetTest = MachineScreenTest;
 
 uint8_t at(int x, int y) {
     return screen().pixel(x, y);

@@ -14,12 +14,10 @@
 
 namespace {
 
-class HandleTest : public HeadlessTest {
+class HandleTest : public MachineScreenTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        setScreenMode(ScreenMode::GRAPHICS_EGA);
-        setTextGrid(80, 43);
+        MachineScreenTest::SetUp();
         drawCabinet();
     }
 };

@@ -7,14 +7,7 @@
 
 namespace {
 
-class RankingChartTest : public HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        setScreenMode(ScreenMode::GRAPHICS_EGA);
-        setTextGrid(80, 43);
-    }
-};
+using RankingChartTest = MachineScreenTest;
 
 const std::string RULE(22, '\xC4');
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr double TICK = 65536.0 / 1193182.0;
-
 std::string emptyTable() {
     std::string line;
     for (int rank = 1; rank <= 10; ++rank) line += rank == 1 ? "0,\"\"" : ",0,\"\"";
@@ -33,14 +31,12 @@ protected:
         startMachineScreen();
     }
     static void startMachineScreen() {
-        setScreenMode(ScreenMode::GRAPHICS_EGA);
-        setTextGrid(80, 43);
+        setMachineScreenMode();
         gameState.bank = 100;
         gameState.bet = 5;
         gameState.breakBankTarget = 500;
         headless::setIdlePollLimit(3);
     }
-    static std::string messageLine() { return headless::textAt(27, 23, 35); }
     bool recorded(int bank) {
         return readFile("TOPSCORE.DAT").rfind(std::to_string(bank) + ",\"ANN\",0,\"\"", 0) == 0;
     }

@@ -54,15 +54,6 @@ Pixels join(std::initializer_list<Pixels> parts) {
     return all;
 }
 
-int errorOf(void (*draw)()) {
-    try {
-        draw();
-    } catch (const GameError& error) {
-        return error.errorCode;
-    }
-    return 0;
-}
-
 }  // namespace
 
 TEST_F(CanvasTest, PointLineIsOnePixelAndSmallFilledBoxIsSix) {

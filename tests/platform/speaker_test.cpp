@@ -18,7 +18,6 @@ namespace {
 using SpeakerTest = HeadlessTest;
 using headless::soundLog;
 
-constexpr double TICK = 1.0 / TICKS_PER_SECOND;
 constexpr double CLICK_NOTE = 240.0 / (255 * 64);  // L64 at T255
 constexpr double DEAL_NOTE = 240.0 / (200 * 64);   // L64 at T200
 constexpr const char* DEAL_TUNE = "MB O2 L64 T200 CC+ DD+ GG+ B";
@@ -28,15 +27,6 @@ std::vector<int> loggedFrequencies() {
     std::vector<int> frequencies;
     for (const headless::SoundRecord& sound : soundLog()) frequencies.push_back(sound.frequency);
     return frequencies;
-}
-
-int errorOf(void (*play)()) {
-    try {
-        play();
-    } catch (const GameError& error) {
-        return error.errorCode;
-    }
-    return 0;
 }
 
 }  // namespace

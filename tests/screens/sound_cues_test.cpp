@@ -15,7 +15,6 @@ namespace {
 using SoundCuesTest = HeadlessTest;
 using headless::soundLog;
 
-constexpr double TICK = 1.0 / TICKS_PER_SECOND;
 constexpr double DEAL_NOTE = 240.0 / (200 * 64);
 
 }  // namespace

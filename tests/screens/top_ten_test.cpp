@@ -90,8 +90,7 @@ TEST_F(TopTenTest, ABankEntersAtItsRank) {
 }
 
 TEST_F(TopTenTest, PlayRecordsAndLeavesTheScreenAlone) {
-    setScreenMode(ScreenMode::GRAPHICS_EGA);
-    setTextGrid(80, 43);
+    setMachineScreenMode();
     locate(27, 23);
     setColor(14);
     printText("THE MACHINE", Ending::newline);

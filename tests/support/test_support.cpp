@@ -85,3 +85,7 @@ void setNextDraw(uint32_t drawBits) {
     setGeneratorState(drawBits);
     for (uint32_t step = 1; step < (1u << 24); ++step) rnd();
 }
+
+std::string messageLine() {
+    return headless::textAt(STATUS_ROW, MESSAGE_COLUMN, MESSAGE_WIDTH);
+}

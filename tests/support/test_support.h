@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "machine/draw_it.h"
+#include "platform/clock.h"
+#include "platform/error.h"
 #include "platform/screen_model.h"
 #include "support/program_load.h"
 
@@ -30,10 +33,36 @@ void setNextDraw(uint32_t drawBits);
 // "10", "$10", "10 dollars", or "1 0" ("05" for 5); `way` (0 to 3) picks one.
 std::string acceptedBetEntry(int bet, int way);
 
+// One clock tick, in seconds.
+constexpr double TICK = 1.0 / TICKS_PER_SECOND;
+
+// The number of the run-time error that `action` raises, or 0 when it raises none.
+template <typename Action>
+int errorOf(Action action) {
+    try {
+        action();
+    } catch (const GameError& error) {
+        return error.errorCode;
+    }
+    return 0;
+}
+
+// The message line of the machine screen, as the player reads it.
+std::string messageLine();
+
 // A fresh virtual machine for each test.
 class HeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override { resetToProgramLoad(); }
+};
+
+// The same on the machine screen's mode and grid, before anything is drawn.
+class MachineScreenTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        setMachineScreenMode();
+    }
 };
 
 // A fresh virtual machine and an empty game folder as the current directory, removed after.

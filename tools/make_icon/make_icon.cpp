@@ -101,8 +101,7 @@ int main(int argc, char** argv) {
     }
     headless::resetMachine();
     resetGameState();
-    setScreenMode(ScreenMode::GRAPHICS_EGA);
-    setTextGrid(80, 43);
+    setMachineScreenMode();
     drawCabinet();
 
     const double width = RIGHT - LEFT + 1;

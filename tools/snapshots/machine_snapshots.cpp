@@ -19,8 +19,7 @@ namespace {
 
 // The machine screen as the game shows it after start-up: cabinet, status line, intro line.
 void machineScreen() {
-    setScreenMode(ScreenMode::GRAPHICS_EGA);
-    setTextGrid(80, 43);
+    setMachineScreenMode();
     clearScreen();
     gameState.bank = 100;
     gameState.breakBankTarget = 1000;
@@ -79,8 +78,7 @@ void payoutTable() {
 void cardFaces() {
     constexpr int FACE_LEFT = 80, FACE_TOP = 72, FACE_WIDTH = 56, FACE_HEIGHT = 40;
     constexpr int TILE_WIDTH = 88, TILE_HEIGHT = 43, SHEET_LEFT = 20, SHEET_TOP = 1;
-    setScreenMode(ScreenMode::GRAPHICS_EGA);
-    setTextGrid(80, 43);
+    setMachineScreenMode();
     std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> sheet{};
     for (int16_t suit = 3; suit <= 6; ++suit) {
         for (int16_t rank = 1; rank <= 13; ++rank) {

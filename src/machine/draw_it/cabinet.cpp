@@ -347,6 +347,11 @@ void drawWindowPlate(PlateKind kind, int x0, int y0) {
     drawPlate(plateStep(kind), x0, y0);
 }
 
+void setMachineScreenMode() {
+    setScreenMode(ScreenMode::GRAPHICS_EGA);
+    setTextGrid(80, 43);
+}
+
 void drawCabinet() {
     clearScreen();
     for (const PictureStep& row : CABINET) drawPictureStep(row);
