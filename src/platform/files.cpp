@@ -1,6 +1,7 @@
 // Reading, replacing and cleaning up the game's small files, and the error numbers of their
 // failures.
 #include "platform/files.h"
+#include "platform/files_internal.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -22,10 +22,6 @@ std::string readSmallFile(const std::string& fileName);
 // and is never opened for writing.
 void replaceFile(const std::string& fileName, std::string_view bytes);
 
-// Removes the temporary files that replaceFile left in `folder` when its process was killed
-// before the rename: only names of its own making whose process is no longer running.
-void removeStaleTemporaryFiles(const std::string& folder);
-
 // What a failed operation was working on, where the error number depends on it.
 enum class FileRole { file, folder };
 

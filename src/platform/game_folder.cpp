@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "platform/files.h"
+#include "platform/files_internal.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen_model.h"
+#include "platform/screen_mode.h"
 
 // The next key from the type-ahead buffer, or "" when none is waiting. Never waits, never echoes.
 std::string pollKey();

@@ -2,3 +2,7 @@
 #pragma once
 
 enum class ScreenMode { TEXT_80x25, GRAPHICS_EGA };
+
+// The most columns and rows a text grid has.
+constexpr int TEXT_COLUMNS = 80;
+constexpr int TEXT_ROWS = 25;

@@ -9,8 +9,6 @@
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 350;
-constexpr int TEXT_COLUMNS = 80;
-constexpr int TEXT_ROWS = 25;
 
 // A picture of the screen: one EGA colour number per pixel.
 using Frame = std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>;

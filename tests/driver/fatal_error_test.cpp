@@ -317,7 +317,7 @@ TEST_F(FileFailureTest, WhatIsNoFileOfTheGameEndsInTheReportAndIsLeftAlone) {
     for (const Place& place : places) {
         for (const auto& [kind, errorNumber] : kinds) {
             SCOPED_TRACE(std::string(kind) + " as " + place.name);
-            headless::reset();
+            resetToProgramLoad();
             for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
             const std::string name = place.name;
             FileFailure failure{kind,
@@ -346,7 +346,7 @@ TEST_F(FatalErrorTest, AFailureOfTheLibraryEndsInTheReportWithTheNearestNumber) 
     };
     for (const auto& [failure, row1] : failures) {
         SCOPED_TRACE(row1);
-        headless::reset();
+        resetToProgramLoad();
         throwFromInside = failure;
         headless::whenScriptEmpty([] { throwFromInside(); });
         EXPECT_EQ(runProgram(), 1);

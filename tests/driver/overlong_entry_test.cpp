@@ -26,7 +26,7 @@ void typeNextStep() {
 class OverlongEntryTest : public GameFolderTest {
 protected:
     std::vector<std::string> playThrough(std::vector<std::string> keys) {
-        headless::reset();
+        resetToProgramLoad();
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             std::filesystem::remove_all(entry.path());
         copyShippedData();

@@ -19,6 +19,7 @@
 
 #include "file_trouble.h"
 #include "platform/error.h"
+#include "platform/files_internal.h"
 #include "support/test_support.h"
 
 namespace {
