@@ -29,14 +29,15 @@ constexpr PlacedText HANDLE_SPEED_PROMPT[] = {
     // row column fg bg text
     {22, 14, 0, 7, "TO SET THE SPEED OF THE HANDLE:  ENTER A THRU T NOW:"},
     {22, 44, 4, 7, ":"},
-    {22, 53, 4, 7, "A"},
-    {22, 60, 4, 7, "T"},
-    {22, 65, 4, 7, ":"},
 };
 constexpr PlacedText WINDOW_SPEED_PROMPT[] = {
     // row column fg bg text
     {22, 14, 0, 7, "TO SET THE SPEED IN THE WINDOWS: ENTER A THRU T NOW:"},
     {22, 45, 4, 7, ":"},
+};
+// The red characters that both prompts share, after their own.
+constexpr PlacedText SPEED_PROMPT_MARKS[] = {
+    // row column fg bg text
     {22, 53, 4, 7, "A"},
     {22, 60, 4, 7, "T"},
     {22, 65, 4, 7, ":"},
@@ -45,6 +46,7 @@ constexpr PlacedText WINDOW_SPEED_PROMPT[] = {
 void showSpeedPrompt(std::span<const PlacedText> prompt) {
     drawPanel(21, 10, 63, 4, 0, 7, DOUBLE_LINE);
     printTexts(prompt);
+    printTexts(SPEED_PROMPT_MARKS);
 }
 
 }  // namespace
