@@ -47,7 +47,7 @@ constexpr PlacedText CONTINUE_LINE[] = {
 
 constexpr int ENTRY_COLUMN = 52;
 // The message line ends here; a longer entry is kept but not drawn over the bank and the frame.
-constexpr int ENTRY_LAST_COLUMN = 57;
+constexpr int ENTRY_LAST_COLUMN = MESSAGE_COLUMN + MESSAGE_WIDTH - 1;
 constexpr int ENTRY_COLOUR = 13;
 constexpr int BET_COLUMN = 19;
 constexpr int BET_COLOUR = 10;
