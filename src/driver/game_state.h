@@ -23,6 +23,3 @@ extern GameState gameState;
 
 // The bank of every new game.
 constexpr float START_BANK = 100;
-
-// Every field back to its value at program load.
-void resetGameState();

@@ -315,7 +315,10 @@ TEST_F(FileFailureTest, WhatIsNoFileOfTheGameEndsInTheReportAndIsLeftAlone) {
         {"a socket", 75},
     };
     for (const Place& place : places) {
-        for (const auto& [kind, errorNumber] : kinds) {
+        for (const auto& [kindName, number] : kinds) {
+            // Clang 14 cannot capture a structured binding in a lambda.
+            const char* const kind = kindName;
+            const int errorNumber = number;
             SCOPED_TRACE(std::string(kind) + " as " + place.name);
             resetToProgramLoad();
             for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());

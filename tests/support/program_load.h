@@ -2,7 +2,7 @@
 // as at program load.
 #pragma once
 
-#include "driver/game_state.h"
+#include "driver/game_state_internal.h"
 #include "platform/headless/headless_host.h"
 
 inline void resetToProgramLoad() {

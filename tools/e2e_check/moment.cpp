@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "cards/show_di.h"
-#include "driver/game_state.h"
+#include "driver/game_state_internal.h"
 #include "driver/main.h"
 #include "platform/headless/headless_host.h"
 #include "platform/screen_model.h"

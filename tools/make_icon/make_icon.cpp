@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/game_state.h"
+#include "driver/game_state_internal.h"
 #include "machine/draw_it.h"
 #include "platform/headless/headless_host.h"
 #include "platform/screen_model.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/game_state.h"
+#include "driver/game_state_internal.h"
 #include "platform/headless/headless_host.h"
 #include "snapshots.h"
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "driver/game_state.h"
+#include "driver/game_state_internal.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/wav_writer.h"
 #include "screens/design.h"
