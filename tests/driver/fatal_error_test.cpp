@@ -189,79 +189,39 @@ TEST_F(FileFailureTest, EachFailureEndsInTheReportWithItsNumberAndChangesNoFile)
         keys.insert(keys.end(), more.begin(), more.end());
         return keys;
     };
-    auto shipped = [this] { copyShippedData(); };
-    auto withName = [this] {
-        copyShippedData();
-        writeFile("NAME.DAT", "\"ANN\"\r\n");
+    // The shipped files, then these files written over them, or this one removed.
+    auto shippedAnd = [this](std::vector<std::pair<const char*, std::string>> written) {
+        return std::function<void()>([this, written] {
+            copyShippedData();
+            for (const auto& [name, bytes] : written) writeFile(name, bytes);
+        });
     };
+    auto shippedWithout = [this](const char* name) {
+        return std::function<void()>([this, name] {
+            copyShippedData();
+            fs::remove(name);
+        });
+    };
+    const auto shipped = shippedAnd({});
+    const auto withName = shippedAnd({{"NAME.DAT", "\"ANN\"\r\n"}});
+    const std::string nineteenFields =
+        "900,\"BOB\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0\r\n";
+    // clang-format off
     const FileFailure failures[] = {
-        {"no HANDLE.DAT",
-         [this] {
-             copyShippedData();
-             fs::remove("HANDLE.DAT");
-         },
-         start, 53, "cleared"},
-        {"an empty WINDOW.DAT",
-         [this] {
-             copyShippedData();
-             writeFile("WINDOW.DAT", "");
-         },
-         start, 62, "cleared"},
-        {"a WINDOW.DAT too big for its integer",
-         [this] {
-             copyShippedData();
-             writeFile("WINDOW.DAT", "40000\r\n");
-         },
-         start, 6, "cleared"},
-        {"a HANDLE.DAT that is no number",
-         [this] {
-             copyShippedData();
-             writeFile("HANDLE.DAT", "fast\r\n");
-         },
-         start, 62, "cleared"},
-        {"a read-only HANDLE.DAT when a speed is set",
-         shipped,
-         then({"B", "k\r"}),
-         75,
-         "menu",
-         true,
-         {"HANDLE.DAT"}},
-        {"a read-only folder when the name is written",
-         shipped,
-         then({"A", "ann\r"}),
-         70,
-         "set-up",
-         true,
-         {"."}},
-        {"a full disk when a speed is set",
-         shipped,
-         then({"B", "k\r"}),
-         61,
-         "menu",
-         false,
-         {},
-         true},
-        {"no NAME.DAT when a bank is recorded", shipped, {}, 53, "machine"},
-        {"a TOPSCORE.DAT of nineteen fields",
-         [this] {
-             copyShippedData();
-             writeFile("NAME.DAT", "\"ANN\"\r\n");
-             writeFile("TOPSCORE.DAT",
-                       "900,\"BOB\",0,\"\",0,\"\",0,\"\",0,\"\",0,\"\",0,"
-                       "\"\",0,\"\",0,\"\",0\r\n");
-         },
-         {},
-         62,
-         "machine"},
-        {"a read-only TOPSCORE.DAT when a bank is recorded",
-         withName,
-         {},
-         75,
-         "machine",
-         true,
-         {"TOPSCORE.DAT"}},
-        {"a read-only folder when a bank is recorded", withName, {}, 70, "machine", true, {"."}},
+        // what                                              prepare                                   keys                 error  report on  as user  read-only          full disk
+        {"no HANDLE.DAT",                                    shippedWithout("HANDLE.DAT"),               start,               53, "cleared"},
+        {"an empty WINDOW.DAT",                              shippedAnd({{"WINDOW.DAT", ""}}),           start,               62, "cleared"},
+        {"a WINDOW.DAT too big for its integer",             shippedAnd({{"WINDOW.DAT", "40000\r\n"}}), start,                6, "cleared"},
+        {"a HANDLE.DAT that is no number",                   shippedAnd({{"HANDLE.DAT", "fast\r\n"}}),  start,               62, "cleared"},
+        {"a read-only HANDLE.DAT when a speed is set",       shipped,                                    then({"B", "k\r"}),  75, "menu",    true,  {"HANDLE.DAT"}},
+        {"a read-only folder when the name is written",      shipped,                                    then({"A", "ann\r"}), 70, "set-up",  true,  {"."}},
+        {"a full disk when a speed is set",                  shipped,                                    then({"B", "k\r"}),  61, "menu",    false, {},                true},
+        {"no NAME.DAT when a bank is recorded",              shipped,                                    {},                  53, "machine"},
+        {"a TOPSCORE.DAT of nineteen fields",                shippedAnd({{"NAME.DAT", "\"ANN\"\r\n"}, {"TOPSCORE.DAT", nineteenFields}}), {}, 62, "machine"},
+        {"a read-only TOPSCORE.DAT when a bank is recorded", withName,                                   {},                  75, "machine", true,  {"TOPSCORE.DAT"}},
+        {"a read-only folder when a bank is recorded",       withName,                                   {},                  70, "machine", true,  {"."}},
     };
+    // clang-format on
     for (const FileFailure& failure : failures) {
         SCOPED_TRACE(failure.what);
         resetToProgramLoad();
