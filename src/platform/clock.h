@@ -8,10 +8,6 @@ constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;
 // Seconds since midnight in hundredths, moving on once per clock tick.
 float timerSeconds();
 
-// For a host whose clock is stopped, so that a game can be played again exactly: the time of day
-// to report at `now` (hostNow() seconds) for timerSeconds() to read `stoppedAt` at every tick.
-double stoppedTimeOfDay(double stoppedAt, double now);
-
 // Mixes the seed into the generator state: the seed's two most significant 16-bit words, XORed,
 // become the upper 16 bits of the 24-bit state.
 void randomize(double seed);

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/clock.h"
+#include "platform/clock_internal.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/keyboard_internal.h"
