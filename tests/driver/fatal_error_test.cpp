@@ -368,7 +368,7 @@ TEST_F(FileFailureTest, TheReportsLineOnStandardErrorNamesTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        headless::reset();
+        resetToProgramLoad();
         for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
         c.prepare();
         for (const char* key : {" ", "S", " "}) headless::typeWhenIdle(key);
