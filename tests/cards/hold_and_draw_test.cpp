@@ -11,6 +11,7 @@
 #include "driver/game_state.h"
 #include "machine/draw_it.h"
 #include "platform/error.h"
+#include "platform/headless/screen_readback.h"
 #include "platform/keyboard.h"
 #include "platform/keyboard_internal.h"
 #include "platform/pace.h"

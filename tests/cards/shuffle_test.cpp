@@ -10,6 +10,7 @@
 #include "machine/draw_it.h"
 #include "platform/clock.h"
 #include "platform/clock_internal.h"
+#include "platform/headless/screen_readback.h"
 #include "platform/pace.h"
 #include "platform/pace_internal.h"
 #include "platform/screen_model.h"

@@ -20,6 +20,7 @@
 #include "driver/main.h"
 #include "file_trouble.h"
 #include "platform/error.h"
+#include "platform/headless/screen_readback.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "screens/design.h"

@@ -6,6 +6,7 @@
 #include "driver/game_state.h"
 #include "driver/main.h"
 #include "hands/ck_hands.h"
+#include "platform/headless/screen_readback.h"
 #include "platform/pace.h"
 #include "platform/pace_internal.h"
 #include "platform/text_screen.h"

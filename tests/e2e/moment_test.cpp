@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/headless/headless_host.h"
+#include "platform/headless/screen_readback.h"
 #include "xwd_fixture.h"
 
 namespace {

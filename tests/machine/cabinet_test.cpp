@@ -7,6 +7,7 @@
 #include "machine/draw_it.h"
 #include "machine/draw_it/cabinet_tables.h"
 #include "platform/canvas.h"
+#include "platform/headless/screen_readback.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"

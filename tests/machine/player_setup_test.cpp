@@ -8,6 +8,7 @@
 
 #include "driver/game_state.h"
 #include "machine/draw_it.h"
+#include "platform/headless/screen_readback.h"
 #include "platform/keyboard.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"

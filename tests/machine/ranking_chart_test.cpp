@@ -2,6 +2,7 @@
 #include <string>
 
 #include "machine/draw_it.h"
+#include "platform/headless/screen_readback.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"
 

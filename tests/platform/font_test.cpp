@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/headless/screen_readback.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/headless/screen_readback.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/keyboard_internal.h"

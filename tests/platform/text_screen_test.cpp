@@ -4,6 +4,7 @@
 
 #include "platform/canvas.h"
 #include "platform/error.h"
+#include "platform/headless/screen_readback.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"

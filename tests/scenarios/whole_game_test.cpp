@@ -10,6 +10,7 @@
 
 #include "driver/game_state.h"
 #include "driver/main.h"
+#include "platform/headless/screen_readback.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "support/test_support.h"

@@ -21,6 +21,7 @@
 #include "driver/main.h"
 #include "driver/records.h"
 #include "platform/error.h"
+#include "platform/headless/screen_readback.h"
 #include "platform/keyboard.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"

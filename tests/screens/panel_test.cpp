@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/screen_readback.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "screens/design.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/headless/screen_readback.h"
 #include "platform/keyboard.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/game_state.h"
+#include "platform/headless/screen_readback.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"
 #include "screens/design.h"

@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/clock_internal.h"
+#include "platform/headless/screen_readback.h"
 #include "platform/screen_model.h"
 
 #include <unistd.h>

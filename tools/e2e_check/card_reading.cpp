@@ -9,6 +9,7 @@
 #include "cards/show_di.h"
 #include "machine/draw_it.h"
 #include "platform/headless/headless_host.h"
+#include "platform/headless/screen_readback.h"
 #include "platform/screen_model.h"
 
 namespace {

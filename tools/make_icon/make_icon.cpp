@@ -19,6 +19,7 @@
 #include "driver/game_state_internal.h"
 #include "machine/draw_it.h"
 #include "platform/headless/headless_host.h"
+#include "platform/headless/screen_readback.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"
 

@@ -7,6 +7,7 @@
 
 #include "driver/game_state_internal.h"
 #include "platform/headless/headless_host.h"
+#include "platform/headless/png_capture.h"
 #include "snapshots.h"
 
 int main(int argc, char** argv) {

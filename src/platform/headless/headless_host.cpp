@@ -1,16 +1,11 @@
-// The headless host: virtual clock, scripted keys, a sound log and screen read-back.
+// The headless host: virtual clock, scripted keys and a sound log.
 #include "platform/headless/headless_host.h"
 
-#include <png.h>
-
 #include <cmath>
-#include <cstdio>
 #include <deque>
-#include <memory>
 
 #include "platform/canvas_internal.h"
 #include "platform/clock_internal.h"
-#include "platform/font.h"
 #include "platform/host.h"
 #include "platform/keyboard_internal.h"
 #include "platform/pace_internal.h"
@@ -195,103 +190,6 @@ const std::vector<SoundRecord>& soundLog() {
 }
 void clearSoundLog() {
     machine.sounds.clear();
-}
-
-namespace {
-
-struct GraphicsCell {
-    char code;
-    int colour;
-};
-
-// Reads a graphics-grid cell back: the colour of its lit pixels and the glyph they form.
-GraphicsCell readGraphicsCell(int row, int column) {
-    ScreenModel& s = screen();
-    int height = s.rows == 43 ? 8 : 14;
-    uint8_t rows[14] = {};
-    int colour = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            uint8_t p = s.pixel((column - 1) * 8 + x, (row - 1) * height + y);
-            if (p == 0) continue;
-            colour = p;
-            rows[y] |= static_cast<uint8_t>(0x80 >> x);
-        }
-    }
-    if (colour == 0) return {' ', 0};
-    // Printable characters first, so that look-alikes read as the character a text would hold.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int code = 0; code < 256; ++code) {
-            bool ascii = code >= 32 && code < 127;
-            if ((pass == 0) != ascii) continue;
-            const uint8_t* glyph = height == 8 ? glyph8x8(static_cast<uint8_t>(code))
-                                               : glyph8x14(static_cast<uint8_t>(code));
-            bool same = true;
-            for (int y = 0; y < height && same; ++y) same = glyph[y] == rows[y];
-            if (same) return {static_cast<char>(code), colour};
-        }
-    }
-    return {'?', colour};
-}
-
-}  // namespace
-
-char charAt(int row, int column) {
-    ScreenModel& s = screen();
-    if (s.mode == ScreenMode::GRAPHICS_EGA) return readGraphicsCell(row, column).code;
-    return static_cast<char>(s.cell(row, column).code);
-}
-
-std::string textAt(int row, int column, int length) {
-    std::string text;
-    for (int c = column; c < column + length && c <= TEXT_COLUMNS; ++c) text += charAt(row, c);
-    return text;
-}
-
-std::string rowText(int row) {
-    return textAt(row, 1, TEXT_COLUMNS);
-}
-
-int colourAt(int row, int column) {
-    ScreenModel& s = screen();
-    if (s.mode == ScreenMode::GRAPHICS_EGA) return readGraphicsCell(row, column).colour;
-    uint8_t attribute = s.cell(row, column).attribute;
-    return (attribute & 0x0F) | ((attribute & 0x80) ? 16 : 0);
-}
-
-int backgroundAt(int row, int column) {
-    return (screen().cell(row, column).attribute >> 4) & 7;
-}
-
-uint8_t pixelAt(int x, int y) {
-    return displayedFrame()[y * SCREEN_WIDTH + x];
-}
-
-void savePng(const std::string& path, bool blinkOn) {
-    const auto& frame = displayedFrame(blinkOn, false);
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file) throw std::runtime_error("cannot write " + path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("cannot encode " + path);
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[16];
-    for (int i = 0; i < 16; ++i) {
-        palette[i].red = static_cast<png_byte>(EGA_PALETTE[i] >> 16);
-        palette[i].green = static_cast<png_byte>(EGA_PALETTE[i] >> 8);
-        palette[i].blue = static_cast<png_byte>(EGA_PALETTE[i]);
-    }
-    png_set_PLTE(png, info, palette, 16);
-    png_write_info(png, info);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        png_write_row(png, const_cast<png_bytep>(&frame[y * SCREEN_WIDTH]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
 }
 
 }  // namespace headless

@@ -1,6 +1,6 @@
 // The headless host: a virtual machine for tests, benchmarks and tools. Time is virtual (a wait
-// advances it at once), keys come from scripts, sounds are logged and the screen can be read
-// back as text or pixels and saved as PNG.
+// advances it at once), keys come from scripts and sounds are logged. Reading the screen back is
+// screen_readback.h, saving it png_capture.h.
 #pragma once
 
 #include <cstdint>
@@ -60,21 +60,5 @@ struct SoundRecord {
 };
 const std::vector<SoundRecord>& soundLog();
 void clearSoundLog();
-
-// The character in a cell of the current grid: in text mode the stored code; in graphics mode
-// the glyph recognised from the cell's 8 x 8 pixels (blank cells read as ' ').
-char charAt(int row, int column);
-std::string textAt(int row, int column, int length);
-// A whole row of the current grid.
-std::string rowText(int row);
-// Foreground colour of a cell: the attribute's colour in text mode, the colour of the glyph's
-// pixels in graphics mode (0 for a blank cell).
-int colourAt(int row, int column);
-// Background colour of a text-mode cell.
-int backgroundAt(int row, int column);
-uint8_t pixelAt(int x, int y);
-
-// The displayed frame as a 640 x 350 PNG in the EGA palette.
-void savePng(const std::string& path, bool blinkOn = true);
 
 }  // namespace headless
