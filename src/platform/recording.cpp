@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_internal.h"
 
 namespace {
 

@@ -6,7 +6,9 @@
 
 #include "platform/cp437.h"
 #include "platform/headless/headless_host.h"
+#include "platform/headless/screen_readback.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_internal.h"
 #include "platform/recording_file.h"
 #include "platform/screen_model.h"
 #include "replay_run.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/pace.h"
+#include "platform/pace_internal.h"
 
 // What the previous checkpoint saw, so that the next one tells only what came since.
 struct CheckpointBasis {

@@ -8,9 +8,11 @@
 #include <stdexcept>
 
 #include "driver/game_files.h"
+#include "driver/game_state_internal.h"
 #include "driver/main.h"
 #include "platform/headless/headless_host.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_internal.h"
 #include "platform/recording.h"
 #include "replay_run.h"
 
@@ -153,7 +155,8 @@ KeyScript parseKeyScript(const std::string& text, const std::string& shippedData
 ScriptRun recordKeyScript(const KeyScript& script, void (*prepare)()) {
     ScratchGameFolder scratch;
     writeGameFiles(script.files);
-    headless::reset();
+    headless::resetMachine();
+    resetGameState();
     headless::setTimeOfDay(script.startHundredths / 100.0);
     headless::setIdlePollLimit(IDLE_POLLS_AT_THE_END);
     player.typing = script.typing;
@@ -184,7 +187,8 @@ ScriptRun recordKeyScript(const KeyScript& script, void (*prepare)()) {
     result.checkpoints = finishCheckpoints(ending).checkpoints;
     const std::size_t left = script.typing.size() - player.next;
     player = Player{};
-    headless::reset();
+    headless::resetMachine();
+    resetGameState();
     std::fclose(out);
     result.recording.assign(buffer, size);
     std::free(buffer);

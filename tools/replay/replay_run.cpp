@@ -10,9 +10,12 @@
 #include <stdexcept>
 
 #include "checkpoint.h"
+#include "driver/game_state_internal.h"
 #include "driver/main.h"
 #include "platform/headless/headless_host.h"
+#include "platform/headless/png_capture.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_internal.h"
 #include "platform/recording.h"
 #include "platform/screen_model.h"
 
@@ -146,7 +149,8 @@ ReplayOutcome finishCheckpoints(const std::string& ending) {
 ReplayOutcome replayRecording(const Recording& recording, const ReplayOptions& options) {
     ScratchGameFolder scratch;
     writeGameFiles(recording.files);
-    headless::reset();
+    headless::resetMachine();
+    resetGameState();
     startCheckpoints(options);
     startReplay(recording);
     std::string ending;
@@ -161,10 +165,12 @@ ReplayOutcome replayRecording(const Recording& recording, const ReplayOptions& o
     } catch (const CheckpointsUntilReached&) {
         ending = "stopped after checkpoint " + std::to_string(run->outcome.count) + " as asked";
     } catch (...) {
-        headless::reset();
+        headless::resetMachine();
+        resetGameState();
         finishCheckpoints("");
         throw;
     }
-    headless::reset();
+    headless::resetMachine();
+    resetGameState();
     return finishCheckpoints(ending);
 }
