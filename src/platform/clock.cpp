@@ -46,9 +46,9 @@ double stoppedTimeOfDay(double stoppedAt, double now) {
     return stoppedAt + (now - lastTick);
 }
 
-void randomize(double seed) {
+void randomize(double value) {
     uint64_t bits;
-    std::memcpy(&bits, &seed, sizeof bits);
+    std::memcpy(&bits, &value, sizeof bits);
     uint32_t third = (bits >> 32) & 0xFFFF;
     uint32_t fourth = (bits >> 48) & 0xFFFF;
     state = ((fourth ^ third) << 8) | (state & 0xFF);

@@ -8,9 +8,9 @@ constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;
 // Seconds since midnight in hundredths, moving on once per clock tick.
 float timerSeconds();
 
-// Mixes the seed into the generator state: the seed's two most significant 16-bit words, XORed,
-// become the upper 16 bits of the 24-bit state.
-void randomize(double seed);
+// Mixes `value` (the clock, as the game passes it) into the generator state: its two most
+// significant 16-bit words, XORed, become the upper 16 bits of the 24-bit state.
+void randomize(double value);
 
 // The next value of the generator, a multiple of 2^-24 in [0, 1).
 float rnd();

@@ -66,7 +66,7 @@ TEST_F(ClockTest, RandomizeSetsUpperBitsFromTheSeedAndKeepsTheLowByte) {
     setGeneratorState(0x1234AB);
     randomize(90.5);  // 0x4056A00000000000: words 0x4056 and 0xA000
     EXPECT_EQ(generatorState(), ((0x4056u ^ 0xA000u) << 8) | 0xABu);
-    // The same seed twice still depends on what was drawn between.
+    // Randomizing with the same value twice still depends on what was drawn between.
     rnd();
     uint32_t low = generatorState() & 0xFF;
     randomize(90.5);

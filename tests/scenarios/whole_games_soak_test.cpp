@@ -759,7 +759,7 @@ class WholeGamesSoakTest : public GameFolderTest, public testing::WithParamInter
 TEST_P(WholeGamesSoakTest, RandomPlayEndsWellAndLeavesFilesThatReadBack) {
     copyShippedData();
     Player bot;
-    bot.random.seed(20241220u + static_cast<unsigned>(GetParam()));
+    bot.random = std::mt19937(20241220u + static_cast<unsigned>(GetParam()));
     player = &bot;
     while (bot.tally.rounds < ROUNDS_PER_STREAM && !HasFailure()) {
         resetToProgramLoad();
