@@ -18,8 +18,9 @@ void hostPresent();
 // Move key presses that have arrived into the type-ahead buffer (keyboard.h), without waiting.
 void hostPumpInput();
 
-// The type-ahead buffer is empty and the game is polling it: wait a little for a key (about one
-// display frame), presenting meanwhile, so that a polling loop costs next to no CPU.
+// The game looked at the events and found the type-ahead buffer empty: wait a little for a key
+// (about one display frame, longer once the game has polled for a while; a key ends the wait at
+// once), presenting meanwhile, so that a polling loop costs next to no CPU.
 void hostIdle();
 
 // Monotonic time in seconds since the host started (virtual on the headless host).

@@ -11,7 +11,8 @@ namespace {
 
 // Changes are gathered in bands of one text row's height: a changed card window or a line of
 // text is then one rectangle, and scattered changes do not merge into one large one.
-constexpr int BAND_ROWS = SCREEN_HEIGHT / TEXT_ROWS;
+constexpr int BAND_ROWS = TEXT_CELL_HEIGHT;
+static_assert(BAND_ROWS * TEXT_ROWS == SCREEN_HEIGHT);
 
 // Mixes two opaque pixels, `weight` / 256 of the second, red and blue together, rounded.
 inline uint32_t mix(uint32_t a, uint32_t b, uint32_t weight) {
@@ -30,9 +31,11 @@ int prescale(int size, int frameSize) {
 
 }  // namespace
 
-std::vector<PixelRect> changedRects(const Frame& before, const Frame& after) {
+std::vector<PixelRect> changedRects(const Frame& before, const Frame& after,
+                                    const TextRows& lookAt) {
     std::vector<PixelRect> rects;
     for (int top = 0; top < SCREEN_HEIGHT; top += BAND_ROWS) {
+        if (!lookAt.test(top / BAND_ROWS)) continue;
         const int bottom = std::min(top + BAND_ROWS, SCREEN_HEIGHT);
         int left = SCREEN_WIDTH, right = 0, first = -1, last = -1;
         for (int y = top; y < bottom; ++y) {

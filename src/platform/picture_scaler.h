@@ -21,8 +21,10 @@ struct PixelRect {
 };
 
 // Where the frame differs from `before`: one rectangle for each band of text-row height that has
-// a difference, as narrow as its differences. Empty when the frames are the same.
-std::vector<PixelRect> changedRects(const Frame& before, const Frame& after);
+// a difference, as narrow as its differences. Empty when the frames are the same. Only the bands
+// of `lookAt` are compared, for frames known to be the same in all the others.
+std::vector<PixelRect> changedRects(const Frame& before, const Frame& after,
+                                    const TextRows& lookAt = TextRows().set());
 
 class PictureScaler {
 public:

@@ -21,7 +21,17 @@ double SampleClock::startBuffer(double now, bool sounding,
     if (!std::isnan(sampleTime_) && std::fabs(sampleTime_ - target) > resyncLimit_) {
         sampleTime_ = target;
     } else if (sounding && !std::isnan(sampleTime_)) {
-        sampleTime_ += (target - sampleTime_) * NUDGE;
+        const double nudged = sampleTime_ + (target - sampleTime_) * NUDGE;
+        // A step back plays a moment of the sound again, never the silence before its start:
+        // that would cut the sound's first samples off from the rest of it.
+        double playingFrom = -INFINITY;
+        for (const ScheduledSound& sound : schedule) {
+            if (sound.start >= sampleTime_) break;
+            if (!over(sound) && sound.pitch < audibleBelow)
+                playingFrom = std::max(playingFrom, sound.start);
+        }
+        sampleTime_ =
+            nudged < sampleTime_ ? std::max(nudged, std::min(playingFrom, sampleTime_)) : nudged;
     } else {
         double from = target;
         for (const ScheduledSound& sound : schedule) {

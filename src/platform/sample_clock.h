@@ -27,11 +27,12 @@ public:
     void restart();
 
     // The game time of the first sample of the buffer asked for at game time `now`. While a sound
-    // plays (`sounding`) the clock goes on sample by sample, nudged towards the target. While
-    // nothing sounds it steps to the target at once, in either direction, but no later than the
-    // start of an audible sound of `schedule` (in order of start) not yet over, so that a sound
-    // scheduled late or while the device was closed loses nothing of its start. `audibleBelow`
-    // is the highest pitch the output carries.
+    // plays (`sounding`) the clock goes on sample by sample, nudged towards the target, but never
+    // back over the start of the sound of `schedule` that is playing. While nothing sounds it
+    // steps to the target at once, in either direction, but no later than the start of an
+    // audible sound of `schedule` (in order of start) not yet over, so that a sound scheduled
+    // late or while the device was closed loses nothing of its start. `audibleBelow` is the
+    // highest pitch the output carries.
     double startBuffer(double now, bool sounding, const std::deque<ScheduledSound>& schedule,
                        double audibleBelow);
     // The buffer was rendered up to game time `last`, where the next one continues.

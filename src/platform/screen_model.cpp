@@ -8,7 +8,6 @@
 namespace {
 ScreenModel theScreen;
 std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> textFrame;
-constexpr int TEXT_CELL_HEIGHT = 14;
 // The EGA text cursor: two pixel rows near the bottom of the cell.
 constexpr int CURSOR_FIRST_ROW = 11;
 constexpr int CURSOR_LAST_ROW = 12;
@@ -81,11 +80,19 @@ void renderTextMode(const ScreenModel& model, bool blinkOn, bool cursorOn, Frame
     drawCursor(model, cursorOn, frame);
 }
 
-void renderTextPhases(const ScreenModel& model, bool blinkOn, bool cursorOn, Frame& frame) {
+TextRows renderTextPhases(const ScreenModel& model, bool blinkOn, bool cursorOn, Frame& frame) {
+    TextRows drawn;
     for (int index = 0; index < TEXT_COLUMNS * TEXT_ROWS; ++index)
-        if (model.cells[index].attribute & 0x80) drawCell(model, index, blinkOn, frame);
-    if (cursorCell(model) >= 0) drawCell(model, cursorCell(model), blinkOn, frame);
-    drawCursor(model, cursorOn, frame);
+        if (model.cells[index].attribute & 0x80) {
+            drawCell(model, index, blinkOn, frame);
+            drawn.set(index / TEXT_COLUMNS);
+        }
+    if (cursorCell(model) >= 0) {
+        drawCell(model, cursorCell(model), blinkOn, frame);
+        drawCursor(model, cursorOn, frame);
+        drawn.set(cursorCell(model) / TEXT_COLUMNS);
+    }
+    return drawn;
 }
 
 const std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>& displayedFrame(bool blinkOn,

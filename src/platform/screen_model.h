@@ -3,12 +3,15 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "platform/screen_mode.h"
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 350;
+// A text-mode cell's height in pixels (its width is 8).
+constexpr int TEXT_CELL_HEIGHT = SCREEN_HEIGHT / TEXT_ROWS;
 
 // A picture of the screen: one EGA colour number per pixel.
 using Frame = std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>;
@@ -51,10 +54,13 @@ constexpr std::array<uint32_t, 16> EGA_PALETTE = {
 // `cursorOn` the phase of the text cursor.
 void renderTextMode(const ScreenModel& model, bool blinkOn, bool cursorOn,
                     std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>& frame);
+// A set of text rows, the first row at 0; in pixels, each a band of TEXT_CELL_HEIGHT rows.
+using TextRows = std::bitset<TEXT_ROWS>;
 // Draws again into a frame that renderTextMode drew from these very cells only what the phases
-// change: the blinking cells and the cell under the cursor.
-void renderTextPhases(const ScreenModel& model, bool blinkOn, bool cursorOn,
-                      std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>& frame);
+// change: the blinking cells and the cell under the cursor. Returns the rows it drew in; the
+// rest of the frame is as it was.
+TextRows renderTextPhases(const ScreenModel& model, bool blinkOn, bool cursorOn,
+                          std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>& frame);
 
 // The frame the monitor shows: the pixels in graphics mode, the rendered cells in text mode.
 const std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>& displayedFrame(bool blinkOn = true,

@@ -11,6 +11,7 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/player_folders.h"
 
 namespace {
 
@@ -26,10 +27,6 @@ struct Setting {
     int highest;
     int* value;
 };
-
-bool isAbsolute(const char* path) {
-    return path && path[0] == '/';
-}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -47,23 +44,11 @@ std::string describe(const GameError& error) {
            (error.errorCode == PATH_FILE_ACCESS_ERROR ? ", not a plain file" : "");
 }
 
-// Makes every missing folder of `folder`, each for the player alone, as the XDG rules ask.
-bool makeFolders(const std::string& folder) {
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) break;
-    }
-    struct stat info {};
-    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 }  // namespace
 
 std::string windowMemoryPath(const char* configHome, const char* home) {
-    if (isAbsolute(configHome)) return std::string(configHome) + "/marlovinta/window.conf";
-    if (isAbsolute(home)) return std::string(home) + "/.config/marlovinta/window.conf";
-    return {};
+    const std::string folder = playerFolder(configHome, home, ".config");
+    return folder.empty() ? folder : folder + "/window.conf";
 }
 
 std::optional<WindowMemory> readWindowMemory(const std::string& path, std::string& complaint) {
@@ -149,7 +134,7 @@ std::string writeWindowMemory(const std::string& path, const WindowMemory& memor
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos || slash == 0) return "not a path in a folder";
     const std::string folder = path.substr(0, slash);
-    if (!makeFolders(folder)) return "cannot make " + folder + ": " + describe(errno);
+    if (!makePlayerFolders(folder)) return "cannot make " + folder + ": " + describe(errno);
 
     try {
         replaceFile(path, windowMemoryText(memory));

@@ -151,4 +151,35 @@ TEST(PictureScalerTest, ChangedRectsAreBandsAsNarrowAsTheirChanges) {
     after[349 * SCREEN_WIDTH] = 4;
     EXPECT_EQ(changedRects(before, after),
               (std::vector<PixelRect>{{10, 3, 11, 3}, {639, 100, 1, 1}, {0, 349, 1, 1}}));
+    // Told where to look (text rows 8 and 25), it compares only those bands.
+    EXPECT_EQ(changedRects(before, after, TextRows().set(7).set(24)),
+              (std::vector<PixelRect>{{639, 100, 1, 1}, {0, 349, 1, 1}}));
+}
+
+// A blink or the cursor's phase is drawn by itself into the frame shown before: the frame then
+// equals a whole render at the new phases, and differs from the old one only in the rows named,
+// so those are all a present needs to compare.
+TEST(PictureScalerTest, APhaseAloneRedrawsOnlyTheRowsItNames) {
+    std::mt19937 random(7);
+    ScreenModel model;
+    for (TextCell& cell : model.cells) {
+        cell.code = static_cast<uint8_t>(random() % 256);
+        cell.attribute = static_cast<uint8_t>(random() % 128);
+    }
+    for (int blinking : {5, 6, 1999}) model.cells[blinking].attribute |= 0x80;
+    model.cursorRow = 12;
+    model.cursorColumn = 40;
+    Frame shown{};
+    renderTextMode(model, true, true, shown);
+    for (bool blinkOn : {false, true})
+        for (bool cursorOn : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "blink " << blinkOn << ", cursor " << cursorOn);
+            Frame phased = shown;
+            const TextRows rows = renderTextPhases(model, blinkOn, cursorOn, phased);
+            EXPECT_EQ(rows, TextRows().set(0).set(11).set(24));
+            Frame whole{};
+            renderTextMode(model, blinkOn, cursorOn, whole);
+            EXPECT_EQ(phased, whole);
+            EXPECT_EQ(changedRects(shown, phased, rows), changedRects(shown, phased));
+        }
 }

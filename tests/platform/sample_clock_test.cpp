@@ -117,3 +117,20 @@ TEST(SampleClockTest, SoundingBuffersFollowOnAndStallsJump) {
     const double stalled = clock.startBuffer(3.0, true, schedule, AUDIBLE_BELOW);
     EXPECT_NEAR(stalled, 3.0 - clock.delay(), 1e-9);
 }
+
+// A driver that asks for buffers faster than they play takes the clock back a little at each
+// buffer while a sound plays, but never back over the sound's start: a note starting in a
+// buffer's last samples is not heard once, cut off, and then again.
+TEST(SampleClockTest, ANudgeBackStopsAtTheStartOfTheSoundPlaying) {
+    constexpr double SAMPLE = 1.0 / 48000;
+    SampleClock clock(PERIOD);
+    const double first = clock.startBuffer(2.0, false, {}, AUDIBLE_BELOW);
+    clock.finishBuffer(first + PERIOD);
+    const std::deque<ScheduledSound> schedule{{first + PERIOD - 2 * SAMPLE, 2.5, 1000}};
+    const double fast = 2.0 + PERIOD * 0.96;
+    EXPECT_NEAR(clock.startBuffer(fast, true, schedule, AUDIBLE_BELOW), schedule[0].start, 1e-12);
+    // Well into the sound the step back is the whole nudge.
+    clock.finishBuffer(2.2);
+    EXPECT_NEAR(clock.startBuffer(2.2 + clock.delay() - 0.001, true, schedule, AUDIBLE_BELOW),
+                2.2 - 0.001 * SampleClock::NUDGE, 1e-12);
+}

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/player_folders.h"
 #include "support/test_support.h"
 
 namespace {
@@ -28,6 +29,30 @@ TEST(WindowMemoryPath, FollowsTheXdgRules) {
     for (const PathCase& c : cases)
         EXPECT_EQ(windowMemoryPath(c.configHome, c.home), c.path)
             << (c.configHome ? c.configHome : "(unset)") << " " << (c.home ? c.home : "(unset)");
+}
+
+struct ComposeCase {
+    const char* chosen;
+    const char* cacheHome;
+    const char* home;
+    bool homeCacheExists;
+    const char* folder;
+};
+
+// The compose table's cache goes to the game's cache folder, unless the player keeps one already.
+TEST(ComposeCacheFolder, IsTheGamesUnlessThePlayerKeepsOne) {
+    const ComposeCase cases[] = {
+        {nullptr, "/cache", "/home/ann", false, "/cache/marlovinta/compose"},
+        {nullptr, nullptr, "/home/ann", false, "/home/ann/.cache/marlovinta/compose"},
+        {"", "relative", "/home/ann", false, "/home/ann/.cache/marlovinta/compose"},
+        {"/home/ann/xc", "/cache", "/home/ann", false, ""},
+        {nullptr, "/cache", "/home/ann", true, ""},
+        {nullptr, nullptr, nullptr, false, ""},
+    };
+    for (const ComposeCase& c : cases)
+        EXPECT_EQ(composeCacheFolder(c.chosen, c.cacheHome, c.home, c.homeCacheExists), c.folder)
+            << (c.chosen ? c.chosen : "(unset)") << " " << (c.cacheHome ? c.cacheHome : "(unset)")
+            << " " << (c.home ? c.home : "(unset)") << " " << c.homeCacheExists;
 }
 
 class WindowMemoryFile : public GameFolderTest {

@@ -87,7 +87,10 @@ int main(int argc, char** argv) {
     const std::string stamps = folder + "/stamps.txt";
     std::remove(stamps.c_str());
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", (folder + "/audio.raw").c_str(), 1);
+    // The samples themselves are not needed, only the moments of their buffers: written to a
+    // file, each opening of the device would empty it, and a disk's pace would come into the
+    // figures.
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("MARLOVINTA_DISK_STAMPS", stamps.c_str(), 1);
     hostStart();
     std::vector<std::pair<const char*, long long>> notes;

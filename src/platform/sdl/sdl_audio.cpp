@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -185,6 +186,11 @@ void audioSchedule(double start, double end, int frequency) {
         return;
     }
     SDL_PauseAudioDevice(audio.device, 0);
+}
+
+double audioNextRest() {
+    return audio.device != 0 ? audio.silentFrom + CLOSE_AFTER_SECONDS
+                             : std::numeric_limits<double>::infinity();
 }
 
 void audioRest(double now) {

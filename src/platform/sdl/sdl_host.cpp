@@ -2,9 +2,11 @@
 // frames at the display's rate and end in a short spin, so that pauses are exact and a game
 // waiting for a key costs next to no CPU.
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -30,56 +32,64 @@ constexpr double PRESENT_SPACING_FRAMES = 0.9;
 
 // A game that polls an empty keyboard over and over is waiting for a key. For the first moments
 // of such a wait the host looks again every frame, so that a loop that does other work between
-// its polls (a tune played over until a key comes) keeps its pace; then it sleeps longer, since
-// a key or any other event still wakes it at once.
+// its polls (a tune played over until a key comes) keeps its pace; then it sleeps until
+// something is due: a key or any other event (a signal too) wakes it at once, and it wakes by
+// itself for the picture's next blink and for closing the audio device after a silence. A game
+// that watches the clock between its polls still gets a look at it every second.
 constexpr double BACK_TO_BACK_SECONDS = 0.05;
 constexpr double SETTLED_WAIT_SECONDS = 0.5;
-constexpr double SETTLED_SLEEP_SECONDS = 0.25;
+constexpr double SETTLED_SLEEP_SECONDS = 1.0;
 
 bool started = false;
 bool windowClosed = false;
 // A hang-up (the terminal went away) ends the game as a close does; SDL itself turns only
 // SIGINT and SIGTERM into a quit.
 volatile sig_atomic_t hangUpArrived = 0;
+// While SDL runs, a hang-up is passed on as the termination signal, which SDL turns into a quit
+// event: that ends a wait for events at once, where the flag alone would be seen only when the
+// wait ends by its time.
+volatile sig_atomic_t sdlTakesTermination = 0;
 double idlePollsSince = 0;  // when the present run of back-to-back idle polls began
 double lastIdleEnd = -1;
 
-// Takes every event waiting. Keys go to the type-ahead buffer; a closed window ends the program.
-// Returns whether a key for the game arrived.
+// Keys go to the type-ahead buffer; a closed window ends the program. Returns whether a key for
+// the game arrived.
+bool takeEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            windowClosed = true;
+            break;
+        case SDL_KEYDOWN:
+            pointerKeyPressed();
+            return keyPressed(event.key);
+        case SDL_MOUSEMOTION:
+            pointerMoved();
+            break;
+        case SDL_TEXTINPUT:
+            return textTyped(event.text.text);
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) windowClosed = true;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED)
+                videoWindowChanged();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            videoTexturesLost();
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+// Takes every event waiting. Returns whether a key for the game arrived.
 bool takeEvents() {
     bool keyArrived = false;
     if (hangUpArrived) windowClosed = true;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-            case SDL_QUIT:
-                windowClosed = true;
-                break;
-            case SDL_KEYDOWN:
-                pointerKeyPressed();
-                keyArrived |= keyPressed(event.key);
-                break;
-            case SDL_MOUSEMOTION:
-                pointerMoved();
-                break;
-            case SDL_TEXTINPUT:
-                keyArrived |= textTyped(event.text.text);
-                break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) windowClosed = true;
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    event.window.event == SDL_WINDOWEVENT_RESTORED)
-                    videoWindowChanged();
-                break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                videoTexturesLost();
-                break;
-            default:
-                break;
-        }
-    }
+    while (SDL_PollEvent(&event)) keyArrived |= takeEvent(event);
     return keyArrived;
 }
 
@@ -109,22 +119,48 @@ double nextPresentTime(double now) {
     return videoNextBlink(now);
 }
 
+// When the host must next act by itself: a present, or closing the silent audio device.
+double nextChore(double now) {
+    return std::min(nextPresentTime(now), audioNextRest());
+}
+
+// Waits at most `milliseconds` for an event and takes the events that ended the wait (a wait
+// that ends by its time looked at the events just before it slept). Returns whether a key for
+// the game arrived.
+bool waitForEvents(double milliseconds) {
+    SDL_Event event;
+    const double longest = std::numeric_limits<int>::max();
+    if (!SDL_WaitEventTimeout(&event, static_cast<int>(std::min(milliseconds, longest))))
+        return false;
+    const bool keyArrived = takeEvent(event);
+    return takeEvents() || keyArrived;
+}
+
 // Sleeps until `until` or an event, whichever comes first. Event waits count in whole
 // milliseconds and may run over by a fraction of one, so the last few are slept precisely.
-void sleepUntil(double until) {
-    double left = until - hostNow();
-    if (left <= 0) return;
-    if (left >= 0.003)
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000) - 1);
-    else
-        std::this_thread::sleep_for(std::chrono::duration<double>(left));
+bool sleepUntil(double until) {
+    const double left = until - hostNow();
+    if (left <= 0) return false;
+    if (left >= 0.003) return waitForEvents(std::floor(left * 1000) - 1);
+    std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    return false;
+}
+
+// Sleeps until a moment at or a little after `until`, or an event, in one sleep: for the waits
+// of a game waiting for a key, whose ends (a blink, a look at the clock) need not be exact.
+bool sleepUntilAbout(double until) {
+    const double left = until - hostNow();
+    return left > 0 && waitForEvents(std::ceil(left * 1000));
 }
 
 }  // namespace
 
 void hostCatchHangUp() {
     struct sigaction hangUp {};
-    hangUp.sa_handler = [](int) { hangUpArrived = 1; };
+    hangUp.sa_handler = [](int) {
+        hangUpArrived = 1;
+        if (sdlTakesTermination) kill(getpid(), SIGTERM);
+    };
     sigemptyset(&hangUp.sa_mask);
     sigaction(SIGHUP, &hangUp, nullptr);
 }
@@ -132,15 +168,21 @@ void hostCatchHangUp() {
 void hostStart() {
     if (started) return;
     quietStart();
-    if (SDL_Init(SDL_INIT_EVENTS) != 0 || !videoOpen()) {
+    const bool eventsStarted = SDL_Init(SDL_INIT_EVENTS) == 0;
+    // SDL catches the termination signal unless told not to.
+    sdlTakesTermination =
+        eventsStarted && SDL_GetHintBoolean(SDL_HINT_NO_SIGNAL_HANDLERS, SDL_FALSE) == SDL_FALSE;
+    if (!eventsStarted || !videoOpen()) {
+        sdlTakesTermination = 0;
         videoClose();
         SDL_Quit();
         std::exit(1);
     }
-    audioOpen();
     started = true;
     SDL_StartTextInput();
+    // The window shows before the sound starts, which may take a sound server a while.
     presentIfDue();
+    audioOpen();
 }
 
 void hostStop() {
@@ -148,6 +190,7 @@ void hostStop() {
     audioClose();
     windowRemember();
     videoClose();
+    sdlTakesTermination = 0;
     SDL_Quit();
     started = false;
 }
@@ -162,7 +205,7 @@ void hostHoldFinalScreen() {
         presentIfDue();
         double now = hostNow();
         audioRest(now);
-        sleepUntil(std::min(nextPresentTime(now), now + 0.5));
+        if (sleepUntilAbout(std::min(nextChore(now), now + SETTLED_SLEEP_SECONDS))) return;
     }
 }
 
@@ -176,9 +219,12 @@ void hostPumpInput() {
     presentIfDue();
 }
 
+// Called when the game found no key after looking at the events, so it does not look again
+// before it sleeps: the sleep itself returns at once for an event already waiting.
 void hostIdle() {
     if (!started) return;
-    takeEventsOrEnd();
+    if (hangUpArrived) windowClosed = true;
+    if (windowClosed) throw ProgramEnd{};
     presentIfDue();
     if (!typeAheadEmpty()) return;
     double now = hostNow();
@@ -186,8 +232,8 @@ void hostIdle() {
     if (lastIdleEnd < 0 || now - lastIdleEnd > BACK_TO_BACK_SECONDS) idlePollsSince = now;
     double sleep =
         now - idlePollsSince >= SETTLED_WAIT_SECONDS ? SETTLED_SLEEP_SECONDS : videoFrameSeconds();
-    sleepUntil(std::min(now + sleep, nextPresentTime(now)));
-    takeEventsOrEnd();
+    sleepUntilAbout(std::min(now + sleep, nextChore(now)));
+    if (windowClosed) throw ProgramEnd{};
     lastIdleEnd = hostNow();
 }
 

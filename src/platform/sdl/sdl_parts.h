@@ -67,3 +67,5 @@ void audioClose();
 void audioSchedule(double start, double end, int frequency);
 // The game is waiting: after a second of silence the device closes until the next sound.
 void audioRest(double now);
+// When audioRest will close the device, or infinity if it is closed.
+double audioNextRest();

@@ -1,9 +1,12 @@
 // The start of the SDL host without the system libraries' noise on the terminal, and a plain
 // reason when there is no display to open the window on.
 #include <dlfcn.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "platform/player_folders.h"
 #include "sdl_parts.h"
 
 namespace {
@@ -28,6 +31,19 @@ void quietenAlsa() {
     // The library stays loaded, with the quiet handler, for SDL to use.
 }
 
+// The X library reads the keyboard's whole compose table when the window's input opens, a good
+// part of the time to the first picture; given a folder of the player's, it keeps the table there
+// parsed, and later starts only map it.
+void keepComposeTableParsed() {
+    const char* home = std::getenv("HOME");
+    struct stat info {};
+    const bool homeCache =
+        home && stat((std::string(home) + "/.compose-cache").c_str(), &info) == 0;
+    const std::string folder = composeCacheFolder(std::getenv("XCOMPOSECACHE"),
+                                                  std::getenv("XDG_CACHE_HOME"), home, homeCache);
+    if (!folder.empty() && makePlayerFolders(folder)) setenv("XCOMPOSECACHE", folder.c_str(), 0);
+}
+
 }  // namespace
 
 void quietStart() {
@@ -36,6 +52,7 @@ void quietStart() {
     if (!SDL_getenv("SDL_VIDEODRIVER") && !isSet("WAYLAND_DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
     quietenAlsa();
+    keepComposeTableParsed();
 }
 
 std::string noDisplayReason() {

@@ -45,7 +45,8 @@ struct Video {
     PictureScaler scaler;
     // The picture in window pixels when the surface's are not 0xAARRGGBB, converted on the way.
     std::vector<uint32_t> staging;
-    Frame lastFrame{};  // the frame on the surface
+    Frame lastFrame{};                // the frame on the surface
+    bool textFrameOnSurface = false;  // lastFrame is textFrame as it was last drawn
 
     SDL_Rect picture{};  // where the picture goes in the window's pixels
     bool fullscreen = false;
@@ -219,30 +220,51 @@ void convertStaging(const PixelRect& rect) {
                       video.picture.w * 4, video.surface->format->format, to, video.surface->pitch);
 }
 
+// Blackens the window's surface around the picture: the bars beside or above and below it.
+void fillAroundPicture() {
+    const SDL_Rect& p = video.picture;
+    const int w = video.surface->w, h = video.surface->h;
+    const SDL_Rect bars[] = {{0, 0, w, p.y},
+                             {0, p.y + p.h, w, h - p.y - p.h},
+                             {0, p.y, p.x, p.h},
+                             {p.x + p.w, p.y, w - p.x - p.w, p.h}};
+    const Uint32 black = SDL_MapRGB(video.surface->format, 0, 0, 0);
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(video.surface, &bar, black);
+}
+
 // The whole window after a resize, an expose or a change of mode; otherwise only the picture
 // rectangles the frame's changes reach.
-void presentToSurface(const Frame& frame) {
+void presentToSurface(const Frame& frame, const TextRows& changedRows) {
+    video.textFrameOnSurface = false;
     if (!takeSurface()) return;
     int pitch = 0;
     uint32_t* target = scalerTarget(pitch);
     if (!video.shown) {
-        SDL_FillRect(video.surface, nullptr, SDL_MapRGB(video.surface->format, 0, 0, 0));
+        fillAroundPicture();
         video.scaler.drawWhole(frame, target, pitch);
         if (!video.staging.empty()) convertStaging({0, 0, video.picture.w, video.picture.h});
         SDL_UpdateWindowSurface(video.window);
+        video.lastFrame = frame;
     } else {
-        const std::vector<PixelRect> changes = changedRects(video.lastFrame, frame);
-        if (changes.empty()) return;
+        const std::vector<PixelRect> changes = changedRects(video.lastFrame, frame, changedRows);
         std::vector<SDL_Rect> windowRects;
         for (const PixelRect& rect : video.scaler.drawChanges(frame, changes, target, pitch)) {
             if (!video.staging.empty()) convertStaging(rect);
             windowRects.push_back(
                 {video.picture.x + rect.x, video.picture.y + rect.y, rect.width, rect.height});
         }
-        SDL_UpdateWindowSurfaceRects(video.window, windowRects.data(),
-                                     static_cast<int>(windowRects.size()));
+        if (!windowRects.empty())
+            SDL_UpdateWindowSurfaceRects(video.window, windowRects.data(),
+                                         static_cast<int>(windowRects.size()));
+        // Only the changes are kept: the rest of the frame is the one shown already.
+        for (const PixelRect& rect : changes)
+            for (int y = rect.y; y < rect.y + rect.height; ++y) {
+                const std::size_t row = static_cast<std::size_t>(y) * SCREEN_WIDTH + rect.x;
+                std::copy_n(frame.begin() + row, rect.width, video.lastFrame.begin() + row);
+            }
     }
-    video.lastFrame = frame;
+    video.textFrameOnSurface = &frame == &video.textFrame;
 }
 
 void presentWithRenderer(const Frame& frame) {
@@ -352,19 +374,24 @@ void videoPresent(double now) {
     const ScreenModel& model = screen();
     const DisplayPhase want = displayPhase(model, now);
     const Frame* frame = &model.pixels;
+    TextRows changedRows = TextRows().set();
     if (model.mode == ScreenMode::TEXT_80x25) {
-        // A blink or the cursor's phase alone changes only their cells.
-        if (video.textRevision == model.revision)
-            renderTextPhases(model, want.blinkOn, want.cursorOn, video.textFrame);
-        else
+        // A blink or the cursor's phase alone changes only their cells, and where the surface
+        // shows the text frame as it was, only their rows need comparing.
+        if (video.textRevision == model.revision) {
+            const TextRows drawn =
+                renderTextPhases(model, want.blinkOn, want.cursorOn, video.textFrame);
+            if (video.textFrameOnSurface) changedRows = drawn;
+        } else {
             renderTextMode(model, want.blinkOn, want.cursorOn, video.textFrame);
+        }
         video.textRevision = model.revision;
         frame = &video.textFrame;
     }
     if (video.renderer)
         presentWithRenderer(*frame);
     else
-        presentToSurface(*frame);
+        presentToSurface(*frame, changedRows);
     video.shown = want;
     video.lastPresent = now;
 }
