@@ -87,10 +87,10 @@ TextRows renderTextPhases(const ScreenModel& model, bool blinkOn, bool cursorOn,
             drawCell(model, index, blinkOn, frame);
             drawn.set(index / TEXT_COLUMNS);
         }
-    if (cursorCell(model) >= 0) {
-        drawCell(model, cursorCell(model), blinkOn, frame);
+    if (const int cursor = cursorCell(model); cursor >= 0) {
+        drawCell(model, cursor, blinkOn, frame);
         drawCursor(model, cursorOn, frame);
-        drawn.set(cursorCell(model) / TEXT_COLUMNS);
+        drawn.set(cursor / TEXT_COLUMNS);
     }
     return drawn;
 }

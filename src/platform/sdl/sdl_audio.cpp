@@ -194,7 +194,7 @@ double audioNextRest() {
 }
 
 void audioRest(double now) {
-    if (audio.device == 0 || now < audio.silentFrom + CLOSE_AFTER_SECONDS) return;
+    if (now < audioNextRest()) return;
     closeDevice();
     std::lock_guard<std::mutex> hold(audio.mutex);
     audio.schedule.clear();

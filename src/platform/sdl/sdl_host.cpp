@@ -93,9 +93,15 @@ bool takeEvents() {
     return keyArrived;
 }
 
+// A closed window or a hang-up ends the program here.
+void endIfClosed() {
+    if (hangUpArrived) windowClosed = true;
+    if (windowClosed) throw ProgramEnd{};
+}
+
 void takeEventsOrEnd() {
     takeEvents();
-    if (windowClosed) throw ProgramEnd{};
+    endIfClosed();
 }
 
 double presentSpacing() {
@@ -223,8 +229,7 @@ void hostPumpInput() {
 // before it sleeps: the sleep itself returns at once for an event already waiting.
 void hostIdle() {
     if (!started) return;
-    if (hangUpArrived) windowClosed = true;
-    if (windowClosed) throw ProgramEnd{};
+    endIfClosed();
     presentIfDue();
     if (!typeAheadEmpty()) return;
     double now = hostNow();
@@ -233,7 +238,7 @@ void hostIdle() {
     double sleep =
         now - idlePollsSince >= SETTLED_WAIT_SECONDS ? SETTLED_SLEEP_SECONDS : videoFrameSeconds();
     sleepUntilAbout(std::min(now + sleep, nextChore(now)));
-    if (windowClosed) throw ProgramEnd{};
+    endIfClosed();
     lastIdleEnd = hostNow();
 }
 
