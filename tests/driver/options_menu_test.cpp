@@ -148,6 +148,50 @@ TEST_F(OptionsMenuTest, ASpeedLetterIsStoredAndWrittenToItsFile) {
     }
 }
 
+// Every letter of both entries, each typed as the player may (upper or lower case): the speed it
+// stores, the bytes of its file, and what the next start reads back from that file.
+TEST_F(OptionsMenuTest, EveryLetterSetsItsHandleAndWindowSpeed) {
+    struct Case {
+        const char* letter;
+        float handle;
+        int window;
+        const char* handleFile;
+        const char* windowFile;
+    };
+    const Case cases[] = {
+        // letter handle window  HANDLE.DAT      WINDOW.DAT
+        {"A", 50, 1000, "50\r\n", "1000\r\n"},     {"b", 100, 2000, "100\r\n", "2000\r\n"},
+        {"C", 150, 3000, "150\r\n", "3000\r\n"},   {"d", 200, 4000, "200\r\n", "4000\r\n"},
+        {"E", 250, 5000, "250\r\n", "5000\r\n"},   {"f", 300, 6000, "300\r\n", "6000\r\n"},
+        {"G", 350, 8500, "350\r\n", "8500\r\n"},   {"h", 400, 10000, "400\r\n", "10000\r\n"},
+        {"I", 450, 11500, "450\r\n", "11500\r\n"}, {"j", 500, 13000, "500\r\n", "13000\r\n"},
+        {"K", 550, 14500, "550\r\n", "14500\r\n"}, {"l", 600, 16000, "600\r\n", "16000\r\n"},
+        {"M", 650, 18500, "650\r\n", "18500\r\n"}, {"n", 700, 20000, "700\r\n", "20000\r\n"},
+        {"O", 750, 22000, "750\r\n", "22000\r\n"}, {"p", 800, 24000, "800\r\n", "24000\r\n"},
+        {"Q", 850, 26000, "850\r\n", "26000\r\n"}, {"r", 900, 28000, "900\r\n", "28000\r\n"},
+        {"S", 950, 30000, "950\r\n", "30000\r\n"}, {"t", 1000, 32000, "1000\r\n", "32000\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter);
+        resetToProgramLoad();
+        headless::setIdlePollLimit(20);
+        copyShippedData();
+        const std::string entry = std::string(c.letter) + "\r";
+        runUntilWaiting({"B", entry, "C", entry});
+        EXPECT_EQ(gameState.handleSpeed, c.handle);
+        EXPECT_EQ(gameState.windowSpeed, c.window);
+        EXPECT_EQ(readFile("HANDLE.DAT"), c.handleFile);
+        EXPECT_EQ(readFile("WINDOW.DAT"), c.windowFile);
+        EXPECT_EQ(frequencies(), (std::vector<int>{850, 850}));
+
+        resetToProgramLoad();
+        headless::setIdlePollLimit(20);
+        runUntilWaiting({});
+        EXPECT_EQ(gameState.handleSpeed, c.handle);
+        EXPECT_EQ(gameState.windowSpeed, c.window);
+    }
+}
+
 TEST_F(OptionsMenuTest, AnEmptyEntryWaitsAndAWrongOneIsWiped) {
     runUntilWaiting({"B", "\r", "\r"});
     EXPECT_EQ(textAt(22, 14, 52), "TO SET THE SPEED OF THE HANDLE:  ENTER A THRU T NOW:");
