@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "platform/error.h"
 
@@ -36,9 +38,47 @@ bool folderMissing(const std::string& path) {
     raiseError(FILE_NOT_FOUND);
 }
 
-bool writeAll(int fd, std::string_view bytes) {
+// The log of the calls that put a new file in place, while a test records them.
+std::vector<std::string>* recordedCalls = nullptr;
+
+void noteCall(std::string call) {
+    if (recordedCalls != nullptr) recordedCalls->push_back(std::move(call));
+}
+
+// The system calls by which replaceFile puts a file in place, each noted as it is made. It makes
+// them only through here, so that a test sees every one in order: the order is what makes the
+// replacement survive a power cut.
+int createExclusive(const std::string& path, mode_t mode) {
+    noteCall("create " + path);
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+}
+
+ssize_t writeSome(int fd, const std::string& path, std::string_view bytes) {
+    noteCall("write " + path + " " + std::to_string(bytes.size()));
+    return write(fd, bytes.data(), bytes.size());
+}
+
+int syncFile(int fd, const std::string& path) {
+    noteCall("fsync " + path);
+    return fsync(fd);
+}
+
+int renameFile(const std::string& from, const std::string& to) {
+    noteCall("rename " + from + " " + to);
+    return rename(from.c_str(), to.c_str());
+}
+
+void syncFolder(const std::string& folder) {
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // The rename is already done; a folder that cannot be synced only loses durability.
+    (void)syncFile(fd, folder);
+    close(fd);
+}
+
+bool writeAll(int fd, const std::string& path, std::string_view bytes) {
     while (!bytes.empty()) {
-        ssize_t written = write(fd, bytes.data(), bytes.size());
+        ssize_t written = writeSome(fd, path, bytes);
         if (written < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -61,12 +101,74 @@ std::string replacedPath(const std::string& fileName) {
     return fileName;
 }
 
-void syncFolder(const std::string& folder) {
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    // The rename is already done; a folder that cannot be synced only loses durability.
-    (void)fsync(fd);
-    close(fd);
+// Where a replacement goes: the file itself, its folder and its name in that folder.
+struct Placement {
+    std::string target;
+    std::string folder;
+    std::string name;
+};
+
+Placement placementOf(const std::string& fileName) {
+    Placement placement{replacedPath(fileName), ".", ""};
+    std::size_t slash = placement.target.rfind('/');
+    if (slash == std::string::npos) {
+        placement.name = placement.target;
+    } else {
+        placement.folder = placement.target.substr(0, slash);
+        placement.name = placement.target.substr(slash + 1);
+    }
+    return placement;
+}
+
+// The permission bits of the file being replaced, which the new one keeps, or nothing when there
+// is no file yet. What stands in the file's place is looked at without opening it for anything:
+// a device or pipe is never opened for writing, and cannot be replaced by renaming over it.
+std::optional<mode_t> replacedFileMode(const std::string& target) {
+    struct stat info {};
+    if (stat(target.c_str(), &info) != 0) {
+        if (errno != ENOENT) raiseFileError(errno, FileRole::file);
+        if (folderMissing(target)) raiseError(PATH_NOT_FOUND);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) raiseError(PATH_FILE_ACCESS_ERROR);
+    // The old file must be one we may write, as opening it for writing would require; a new file
+    // only needs the folder.
+    int check = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (check < 0) raiseFileError(errno, FileRole::file);
+    bool regular = fstat(check, &info) == 0 && S_ISREG(info.st_mode);
+    close(check);
+    if (!regular) raiseError(PATH_FILE_ACCESS_ERROR);
+    return info.st_mode & 07777;
+}
+
+// A new file beside the target (".NAME.new-<pid>-<count>"), open for writing; its name goes to
+// `temporary`.
+int createTemporaryFile(const Placement& placement, std::string& temporary) {
+    static unsigned counter = 0;
+    for (int attempt = 0;; ++attempt) {
+        temporary = (placement.folder == "." ? std::string() : placement.folder + "/") + "." +
+                    placement.name + std::string(TEMPORARY_MARK) + std::to_string(getpid()) + "-" +
+                    std::to_string(++counter);
+        int fd = createExclusive(temporary, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST || attempt >= 100) raiseFileError(errno, FileRole::folder);
+    }
+}
+
+[[noreturn]] void abandonTemporaryFile(const std::string& temporary, int error, FileRole role) {
+    unlink(temporary.c_str());
+    raiseFileError(error, role);
+}
+
+// The bytes in the temporary file and on the disk, and the file closed; on any failure the
+// temporary file is removed.
+void fillTemporaryFile(int fd, const std::string& temporary, std::string_view bytes) {
+    if (!writeAll(fd, temporary, bytes) || syncFile(fd, temporary) != 0) {
+        int error = errno;
+        close(fd);
+        abandonTemporaryFile(temporary, error, FileRole::file);
+    }
+    if (close(fd) != 0) abandonTemporaryFile(temporary, errno, FileRole::file);
 }
 
 // The process that made a temporary file `name` of replaceFile (".NAME.new-<pid>-<count>"), or
@@ -124,57 +226,19 @@ std::string readSmallFile(const std::string& fileName) {
 }
 
 void replaceFile(const std::string& fileName, std::string_view bytes) {
-    const std::string target = replacedPath(fileName);
-    std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-    // What stands in the file's place is looked at without opening it for anything: a device or
-    // pipe is never opened for writing, and cannot be replaced by renaming a file over it.
-    bool existed = false;
-    mode_t mode = 0;
-    struct stat info {};
-    if (stat(target.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode)) raiseError(PATH_FILE_ACCESS_ERROR);
-        // The old file must be one we may write, as opening it for writing would require; a new
-        // file only needs the folder.
-        int check = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (check < 0) raiseFileError(errno, FileRole::file);
-        bool regular = fstat(check, &info) == 0 && S_ISREG(info.st_mode);
-        close(check);
-        if (!regular) raiseError(PATH_FILE_ACCESS_ERROR);
-        existed = true;
-        mode = info.st_mode & 07777;
-    } else if (errno != ENOENT) {
-        raiseFileError(errno, FileRole::file);
-    } else if (folderMissing(target)) {
-        raiseError(PATH_NOT_FOUND);
-    }
-
-    static unsigned counter = 0;
+    const Placement placement = placementOf(fileName);
+    const std::optional<mode_t> mode = replacedFileMode(placement.target);
     std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = (folder == "." ? std::string() : folder + "/") + "." + base +
-                    std::string(TEMPORARY_MARK) + std::to_string(getpid()) + "-" +
-                    std::to_string(++counter);
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt >= 100)) raiseFileError(errno, FileRole::folder);
-    }
-    if (existed) (void)fchmod(fd, mode);
+    const int fd = createTemporaryFile(placement, temporary);
+    if (mode) (void)fchmod(fd, *mode);
+    fillTemporaryFile(fd, temporary, bytes);
+    if (renameFile(temporary, placement.target) != 0)
+        abandonTemporaryFile(temporary, errno, FileRole::folder);
+    syncFolder(placement.folder);
+}
 
-    auto fail = [&](int error, FileRole role) {
-        if (fd >= 0) close(fd);
-        unlink(temporary.c_str());
-        raiseFileError(error, role);
-    };
-    if (!writeAll(fd, bytes)) fail(errno, FileRole::file);
-    if (fsync(fd) != 0) fail(errno, FileRole::file);
-    int closed = close(fd);
-    fd = -1;
-    if (closed != 0) fail(errno, FileRole::file);
-    if (rename(temporary.c_str(), target.c_str()) != 0) fail(errno, FileRole::folder);
-    syncFolder(folder);
+void recordFileCalls(std::vector<std::string>* calls) {
+    recordedCalls = calls;
 }
 
 void removeStaleTemporaryFiles(const std::string& folder) {
