@@ -9,6 +9,7 @@
 
 #include "platform/canvas_internal.h"
 #include "platform/command_text.h"
+#include "platform/draw_digest.h"
 #include "platform/error.h"
 #include "platform/screen_model.h"
 
@@ -207,6 +208,12 @@ void moveTo(int64_t x, int64_t y) {
 }  // namespace
 
 void drawLine(int x1, int y1, int x2, int y2, int colour, Shape shape) {
+    foldOperation("drawLine", {{"x1", x1},
+                               {"y1", y1},
+                               {"x2", x2},
+                               {"y2", y2},
+                               {"colour", colour},
+                               {"shape", static_cast<int64_t>(shape)}});
     checkColour(colour);
     ChangeScope scope;
     const uint8_t c = static_cast<uint8_t>(colour);
@@ -232,6 +239,7 @@ void drawLine(int x1, int y1, int x2, int y2, int colour, Shape shape) {
 }
 
 void setPixel(int x, int y, int colour) {
+    foldOperation("setPixel", {{"x", x}, {"y", y}, {"colour", colour}});
     checkColour(colour);
     ChangeScope scope;
     plot(x, y, static_cast<uint8_t>(colour), scope);
@@ -239,6 +247,8 @@ void setPixel(int x, int y, int colour) {
 }
 
 void floodFill(int x, int y, int paintColour, int borderColour) {
+    foldOperation("floodFill",
+                  {{"x", x}, {"y", y}, {"paint", paintColour}, {"border", borderColour}});
     checkColour(paintColour);
     checkColour(borderColour);
     moveTo(x, y);
@@ -262,6 +272,9 @@ void floodFill(int x, int y, int paintColour, int borderColour) {
 }
 
 void drawStrokes(std::string_view strokes) {
+    foldOperation(
+        "drawStrokes",
+        {{"x", canvas.x}, {"y", canvas.y}, {"colour", canvas.colour}, {"strokes", strokes}});
     ChangeScope scope;
     CommandText text{strokes};
     bool blind = false;  // a "B" prefix: the next move only moves the current point

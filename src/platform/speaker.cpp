@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/command_text.h"
+#include "platform/draw_digest.h"
 #include "platform/error.h"
 #include "platform/host.h"
 #include "platform/speaker_internal.h"
@@ -62,6 +63,9 @@ void queueSound(int frequency, double soundingSeconds, double totalSeconds) {
         }
     }
     const double start = std::max(hostNow(), schedule.end);
+    foldOperation("sound", {{"frequency", frequency},
+                            {"soundingNs", std::llround(soundingSeconds * 1e9)},
+                            {"totalNs", std::llround(totalSeconds * 1e9)}});
     hostScheduleSound(start, start + soundingSeconds, frequency);
     schedule.end = start + totalSeconds;
     schedule.pendingEnds.push_back(schedule.end);

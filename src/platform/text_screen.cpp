@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/canvas_internal.h"
+#include "platform/draw_digest.h"
 #include "platform/error.h"
 #include "platform/float_text.h"
 #include "platform/font.h"
@@ -95,6 +96,7 @@ std::string groupThousands(const std::string& digits) {
 }  // namespace
 
 void setScreenMode(ScreenMode mode) {
+    foldOperation("setScreenMode", {{"mode", static_cast<int64_t>(mode)}});
     ScreenModel& s = screen();
     s.mode = mode;
     s.rows = mode == ScreenMode::TEXT_80x25 ? 25 : 43;
@@ -110,6 +112,7 @@ void setScreenMode(ScreenMode mode) {
 }
 
 void setTextGrid(int columns, int rows) {
+    foldOperation("setTextGrid", {{"columns", columns}, {"rows", rows}});
     ScreenModel& s = screen();
     bool textGrid = s.mode == ScreenMode::TEXT_80x25 && rows == 25;
     bool graphicsGrid = s.mode == ScreenMode::GRAPHICS_EGA && (rows == 25 || rows == 43);
@@ -121,6 +124,7 @@ void setTextGrid(int columns, int rows) {
 }
 
 void clearScreen() {
+    foldOperation("clearScreen", {});
     ScreenModel& s = screen();
     if (graphics()) {
         s.pixels.fill(0);
@@ -133,6 +137,7 @@ void clearScreen() {
 }
 
 void locate(std::optional<int> row, std::optional<int> column, std::optional<int> cursorVisible) {
+    foldOperation("locate", {{"row", row}, {"column", column}, {"cursor", cursorVisible}});
     ScreenModel& s = screen();
     if (row && (*row < 1 || *row > s.rows)) raiseError(ILLEGAL_FUNCTION_CALL);
     if (column && (*column < 1 || *column > TEXT_COLUMNS)) raiseError(ILLEGAL_FUNCTION_CALL);
@@ -146,6 +151,7 @@ void locate(std::optional<int> row, std::optional<int> column, std::optional<int
 }
 
 void setColor(int foreground, std::optional<int> background) {
+    foldOperation("setColor", {{"foreground", foreground}, {"background", background}});
     ScreenModel& s = screen();
     int highestForeground = graphics() ? 15 : 31;
     if (foreground < 0 || foreground > highestForeground) raiseError(ILLEGAL_FUNCTION_CALL);
@@ -155,6 +161,13 @@ void setColor(int foreground, std::optional<int> background) {
 }
 
 void printText(std::string_view text, Ending ending) {
+    const ScreenModel& s = screen();
+    foldOperation("printText", {{"row", s.cursorRow},
+                                {"column", s.cursorColumn},
+                                {"foreground", s.foreground},
+                                {"background", s.background},
+                                {"text", text},
+                                {"newline", ending == Ending::newline ? 1 : 0}});
     for (char c : text) putCharacter(static_cast<uint8_t>(c));
     if (ending == Ending::newline) nextRow();
     ++screen().revision;

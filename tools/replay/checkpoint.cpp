@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/cp437.h"
+#include "platform/draw_digest.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/screen_readback.h"
 #include "platform/keyboard.h"
@@ -107,6 +108,13 @@ std::string describeCheckpoint(const std::string& title, CheckpointBasis& basis)
     // Every write to the screen counts, so that a drawing dropped or repeated shows even where
     // the picture ends up the same.
     text += "drawn " + std::to_string(s.revision - basis.revision) + " screen changes\n";
+    // What was drawn and sounded, in order and with every argument, so that a change of order
+    // or a colour set and set back shows even where the count and the screen are the same.
+    const OperationDigest operations = operationDigest();
+    std::snprintf(line, sizeof line, "operations %llu, digest %016llx\n",
+                  static_cast<unsigned long long>(operations.count),
+                  static_cast<unsigned long long>(operations.value));
+    text += line;
     for (int row = 1; row <= s.rows; ++row) text += describeRow(row);
 
     const auto& sounds = headless::soundLog();
@@ -136,5 +144,6 @@ std::string describeCheckpoint(const std::string& title, CheckpointBasis& basis)
     basis.revision = s.revision;
     basis.passes = passes;
     basis.files = std::move(files);
+    restartOperationDigest();
     return text;
 }

@@ -18,8 +18,9 @@ struct CheckpointBasis {
 };
 
 // The whole screen (its mode and grid, the cursor, a digest of the picture shown, and each row
-// as text with its colours), the sounds, the passes and the files that changed since `basis`,
-// which then moves on to now. `title` is the block's first line.
+// as text with its colours), the digest of the operations drawn and sounded, the sounds, the
+// passes and the files that changed since `basis`, which then moves on to now (and the
+// operations' digest starts again). `title` is the block's first line.
 std::string describeCheckpoint(const std::string& title, CheckpointBasis& basis);
 
 // The files of the current directory and their bytes, without the game-folder lock.

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr std::size_t LINES_SHOWN = 60;
+constexpr std::size_t OPERATIONS_BEFORE_SHOWN = 3;
 
 struct Block {
     std::string title;
@@ -101,5 +102,32 @@ std::string firstDifference(const std::string& expected, const std::string& repl
     for (std::size_t i = 0; i < diff.size() && i < LINES_SHOWN; ++i) text += diff[i] + "\n";
     if (diff.size() > LINES_SHOWN)
         text += "... and " + std::to_string(diff.size() - LINES_SHOWN) + " more lines\n";
+    return text;
+}
+
+std::string firstOperationDifference(const std::string& expected, const std::string& replayed) {
+    if (expected == replayed) return {};
+    const std::vector<Block> want = blocks(expected);
+    const std::vector<Block> got = blocks(replayed);
+    std::size_t k = 0;
+    while (k < want.size() && k < got.size() && want[k].lines == got[k].lines) ++k;
+    if (k == want.size() || k == got.size()) {
+        const bool shorter = k == got.size();
+        return std::string("the replay's operations ") + (shorter ? "stop" : "go on") +
+               " after the last checkpoint in common: it " + (shorter ? "lacks" : "adds") + " \"" +
+               (shorter ? want[k] : got[k]).title + "\"\n";
+    }
+    const std::vector<std::string>& a = want[k].lines;
+    const std::vector<std::string>& b = got[k].lines;
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    const std::string where = a.empty() ? b.front() : a.front();
+    if (i == 0) return "the checkpoints differ: \"" + where + "\" against \"" + b.front() + "\"\n";
+    // Line i is operation i of the step (line 0 is the title).
+    std::string text = where + ": operation " + std::to_string(i) + " differs\n";
+    for (std::size_t j = i > OPERATIONS_BEFORE_SHOWN ? i - OPERATIONS_BEFORE_SHOWN : 1; j < i; ++j)
+        text += "  " + a[j] + "\n";
+    text += "- " + (i < a.size() ? a[i] : std::string("(no more operations)")) + "\n";
+    text += "+ " + (i < b.size() ? b[i] : std::string("(no more operations)")) + "\n";
     return text;
 }

@@ -2,6 +2,9 @@
 // expected checkpoints, or rewrites those after an intended change. See docs/recordings.md.
 //
 //   replay FILE [--until N] [--png DIR] [--out CHECKPOINTS] [--check EXPECTED]
+//               [--ops OPERATIONS] [--ops-check EXPECTED_OPERATIONS]
+//                                   writes each step's operations drawn and sounded, or names
+//                                   the first that differs from those of another build
 //   replay --bless FILE...          rewrites each FILE's CHECKPOINTS file beside it
 //   replay --script SCRIPT --out FILE [--data DIR]   records a key script (key_script.h)
 //   replay --script SCRIPT --search-time K --want MULTIPLE   start times of day at which the
@@ -40,6 +43,8 @@ struct Arguments {
     std::string png;
     std::string out;
     std::string check;
+    std::string ops;
+    std::string opsCheck;
     std::string script;
     std::string data = MARLOVINTA_DATA_DIR;
     bool bless = false;
@@ -82,6 +87,10 @@ Arguments parse(const std::vector<std::string>& args) {
             a.out = value;
         else if (arg == "--check")
             a.check = value;
+        else if (arg == "--ops")
+            a.ops = value;
+        else if (arg == "--ops-check")
+            a.opsCheck = value;
         else if (arg == "--script")
             a.script = value;
         else if (arg == "--data")
@@ -130,6 +139,7 @@ int bless(const Arguments& a) {
 int replayOne(const Arguments& a) {
     ReplayOptions options;
     options.until = a.until;
+    options.logOperations = !a.ops.empty() || !a.opsCheck.empty();
     if (!a.png.empty()) {
         fs::create_directories(a.png);
         options.pngFolder = fs::absolute(a.png).string();
@@ -137,15 +147,24 @@ int replayOne(const Arguments& a) {
     const Recording recording = readRecording(a.files[0]);
     const ReplayOutcome outcome = replayRecording(recording, options);
     std::fprintf(stderr, "replay: %d checkpoints; %s\n", outcome.count, outcome.ending.c_str());
+    if (!a.ops.empty()) writeWhole(a.ops, outcome.operations);
+    bool operationsDiffer = false;
+    if (!a.opsCheck.empty()) {
+        const std::string difference =
+            firstOperationDifference(readWholeFile(a.opsCheck), outcome.operations);
+        std::printf("%s: %s", a.files[0].c_str(),
+                    difference.empty() ? "every operation as expected\n" : difference.c_str());
+        operationsDiffer = !difference.empty();
+    }
     if (!a.out.empty())
         writeWhole(a.out, outcome.checkpoints);
-    else if (a.check.empty())
+    else if (a.check.empty() && a.ops.empty() && a.opsCheck.empty())
         std::fputs(outcome.checkpoints.c_str(), stdout);
-    if (a.check.empty()) return DONE;
+    if (a.check.empty()) return operationsDiffer ? DIFFERS : DONE;
     const std::string difference = firstDifference(readWholeFile(a.check), outcome.checkpoints);
     if (difference.empty()) {
         std::printf("%s: every checkpoint as expected\n", a.files[0].c_str());
-        return DONE;
+        return operationsDiffer ? DIFFERS : DONE;
     }
     std::printf("%s: the replay differs from %s\n%s", a.files[0].c_str(), a.check.c_str(),
                 difference.c_str());
@@ -176,7 +195,8 @@ int recordScript(const Arguments& a) {
 int run(const Arguments& a) {
     if (!a.script.empty()) return recordScript(a);
     if (a.bless) {
-        if (a.files.empty() || a.until || !a.check.empty() || !a.out.empty())
+        if (a.files.empty() || a.until || !a.check.empty() || !a.out.empty() || !a.ops.empty() ||
+            !a.opsCheck.empty())
             throw Usage("--bless takes recordings and nothing else");
         return bless(a);
     }
@@ -193,6 +213,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "replay: %s\n"
                      "usage: replay FILE [--until N] [--png DIR] [--out FILE] [--check EXPECTED]\n"
+                     "                   [--ops FILE] [--ops-check EXPECTED]\n"
                      "       replay --bless FILE...\n"
                      "       replay --script SCRIPT --out FILE [--data DIR]\n"
                      "       replay --script SCRIPT --search-time K --want MULTIPLE\n",

@@ -12,6 +12,7 @@
 #include "checkpoint.h"
 #include "driver/game_state_internal.h"
 #include "driver/main.h"
+#include "platform/draw_digest.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/png_capture.h"
 #include "platform/keyboard.h"
@@ -26,6 +27,9 @@ namespace {
 // No player waits this many looks in a row for a key (days at the window's pace): a recording
 // that asks for more is not one of a real game, and must not keep the replay busy.
 constexpr uint64_t LONGEST_WAIT_LOOKS = 5'000'000;
+// The most operations of one step kept as lines: far more than the longest step draws, few
+// enough that a step drawing without end cannot fill the memory.
+constexpr std::size_t OPERATIONS_KEPT = 200'000;
 
 // What has happened so far, to tell a new wait from the same one polled again.
 struct Signature {
@@ -67,6 +71,18 @@ void savePicture(int number) {
     headless::savePng((fs::path(run->options.pngFolder) / name).string());
 }
 
+void logOperations(const std::string& title) {
+    if (!run->options.logOperations) return;
+    std::string& text = run->outcome.operations;
+    text += title + "\n";
+    const std::vector<std::string>& lines = operationLog();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += std::to_string(i + 1) + " " + lines[i] + "\n";
+    const uint64_t count = operationDigest().count;
+    if (count > lines.size())
+        text += "... " + std::to_string(count - lines.size()) + " more operations not kept\n";
+}
+
 void atWait() {
     if (keysTaken() != run->keysAtLastLook) {
         run->keysAtLastLook = keysTaken();
@@ -78,7 +94,9 @@ void atWait() {
     if (run->last && *run->last == now) return;
     run->last = now;
     const int number = ++run->outcome.count;
-    run->outcome.checkpoints += describeCheckpoint(checkpointTitle(number), run->basis);
+    const std::string title = checkpointTitle(number);
+    logOperations(title);
+    run->outcome.checkpoints += describeCheckpoint(title, run->basis);
     savePicture(number);
     if (run->options.atCheckpoint != nullptr) run->options.atCheckpoint(number);
     if (run->options.until && number >= *run->options.until) throw CheckpointsUntilReached{};
@@ -125,12 +143,15 @@ void startCheckpoints(const ReplayOptions& options) {
     takerState.options = options;
     takerState.basis.files = gameFolderFiles();
     takerState.basis.revision = screen().revision;
+    restartOperationDigest();
+    keepOperationLog(options.logOperations ? OPERATIONS_KEPT : 0);
     headless::whenWaiting(atWait);
 }
 
 void checkpointGameEnd(int exitCode) {
-    run->outcome.checkpoints +=
-        describeCheckpoint("the game ended, exit code " + std::to_string(exitCode), run->basis);
+    const std::string title = "the game ended, exit code " + std::to_string(exitCode);
+    logOperations(title);
+    run->outcome.checkpoints += describeCheckpoint(title, run->basis);
 }
 
 int checkpointCount() {
@@ -139,6 +160,7 @@ int checkpointCount() {
 
 ReplayOutcome finishCheckpoints(const std::string& ending) {
     headless::whenWaiting(nullptr);
+    keepOperationLog(0);
     ReplayOutcome outcome = std::move(run->outcome);
     outcome.checkpoints += "end: " + ending + "\n";
     outcome.ending = ending;

@@ -13,12 +13,16 @@ struct ReplayOptions {
     std::optional<int> until;  // stop after this checkpoint
     std::string pngFolder;     // when set, the picture of each checkpoint as checkpoint-NNNN.png
     void (*atCheckpoint)(int number) = nullptr;  // called with the screen of each checkpoint
+    bool logOperations = false;                  // keep each step's operations as readable lines
 };
 
 struct ReplayOutcome {
     std::string checkpoints;  // every block, then the closing "end" line
     int count = 0;            // checkpoints written
     std::string ending;       // how the replay ended, for the person running it
+    // With logOperations: for each checkpoint its title, then one numbered line for each
+    // operation drawn or sounded since the one before (see firstOperationDifference).
+    std::string operations;
 };
 
 // Plays the recording in a scratch game folder that holds its files (removed after).
