@@ -41,7 +41,9 @@ TEST_P(GoldenReplayTest, ReplaysToItsCheckpoints) {
     const std::string difference = firstDifference(expected, outcome.checkpoints);
     EXPECT_EQ(difference, "") << GetParam() << ".rec replays differently:\n"
                               << difference << "(after an intended change: replay --bless "
-                              << path(".rec") << ")";
+                              << path(".rec") << "; where the operations differ, "
+                              << "tools/replay/first_operation_difference " << path(".rec")
+                              << " names the first that does)";
 }
 
 TEST_P(GoldenReplayTest, ItsKeyScriptRecordsTheSameGame) {
