@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,3 +61,42 @@ INSTANTIATE_TEST_SUITE_P(Golden, GoldenReplayTest, testing::ValuesIn(goldenNames
                          [](const testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });
+
+// The operations' log, which names what a differing digest hides: one numbered line for each
+// operation a checkpoint counts, and the first line that differs named with its checkpoint.
+TEST(OperationLogTest, ListsEveryOperationCountedAndNamesTheFirstThatDiffers) {
+    ReplayOptions options;
+    options.logOperations = true;
+    const ReplayOutcome outcome = replayRecording(
+        parseRecording(readWholeFile((REPLAYS / "menu_and_speeds.rec").string())), options);
+    EXPECT_EQ(outcome.checkpoints,
+              readWholeFile((REPLAYS / "menu_and_speeds.checkpoints").string()));
+
+    std::istringstream checkpoints(outcome.checkpoints);
+    std::vector<std::string> counted;
+    for (std::string line; std::getline(checkpoints, line);)
+        if (line.starts_with("operations "))
+            counted.push_back(line.substr(11, line.find(',') - 11));
+    // Each title line starts a step; each operation line starts with its number in the step.
+    std::istringstream operations(outcome.operations);
+    std::vector<std::string> logged;
+    for (std::string line; std::getline(operations, line);) {
+        if (!std::isdigit(static_cast<unsigned char>(line[0])))
+            logged.push_back("0");
+        else
+            logged.back() = line.substr(0, line.find(' '));
+    }
+    EXPECT_EQ(logged, counted);
+
+    EXPECT_EQ(firstOperationDifference(outcome.operations, outcome.operations), "");
+    const std::size_t third = outcome.operations.find("checkpoint 3:");
+    const std::size_t fifth = outcome.operations.find("\n5 ", third);
+    ASSERT_NE(fifth, std::string::npos);
+    std::string changed = outcome.operations;
+    changed.insert(fifth + 3, "setColor foreground=4 background=-\n6 ");
+    const std::string difference = firstOperationDifference(outcome.operations, changed);
+    EXPECT_TRUE(difference.starts_with("checkpoint 3: look ")) << difference;
+    EXPECT_NE(difference.find(": operation 5 differs\n"), std::string::npos) << difference;
+    EXPECT_NE(difference.find("\n+ 5 setColor foreground=4 background=-\n"), std::string::npos)
+        << difference;
+}
