@@ -2,6 +2,7 @@
 // asked for, open the window, run the game, keep a fatal error report on the screen until the
 // player has seen it, close the window.
 #include <cstdio>
+#include <string>
 
 #include "driver/main.h"
 #include "platform/game_folder.h"
@@ -18,6 +19,13 @@ int main() {
             (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MARLOVINTA", ALREADY_RUNNING_TEXT,
                                            nullptr);
             return 1;
+        case FolderClaim::blocked: {
+            const std::string text = lockBlockedText();
+            std::fprintf(stderr, "%s\n", text.c_str());
+            (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MARLOVINTA", text.c_str(),
+                                           nullptr);
+            return 1;
+        }
         case FolderClaim::unguarded:
             std::fprintf(stderr, "%s\n", NO_LOCK_TEXT);
             break;
