@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -26,7 +27,8 @@ struct BadRecording {
 
 // The exit code and the first line of what the replay tool says about a recording.
 std::pair<int, std::string> runTool(const std::string& text) {
-    const std::string path = testing::TempDir() + "/bad.rec";
+    // The test's own temporary folder ($TMPDIR), never a name in /tmp that others share.
+    const std::string path = (std::filesystem::temp_directory_path() / "bad.rec").string();
     std::ofstream(path, std::ios::binary) << text;
     const std::string command = std::string(MARLOVINTA_REPLAY_TOOL) + " " + path + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
