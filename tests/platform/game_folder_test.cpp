@@ -371,6 +371,19 @@ TEST_F(GameFolderLockTest, OnlyAFileSystemWithoutLocksPlaysUnguarded) {
             " cannot be locked (Input/output error); remove it and start again");
 }
 
+// Where this run cannot make the lock, it cannot write the game's files either (each write is a
+// new file renamed into place), so it spoils nobody's: it plays, and its first write is refused.
+TEST_F(GameFolderLockTest, AFolderThisRunCannotWriteToPlaysUnguarded) {
+    std::optional<Player> player = geteuid() == 0 ? nobody() : std::optional<Player>(Player{});
+    if (!player) {
+        GTEST_SKIP() << "there is no user \"nobody\" to be the player who is not root";
+    }
+    chmod(".", 0555);
+    EXPECT_EQ(claimInChild(*player).claim, static_cast<int>(FolderClaim::unguarded));
+    struct stat entry {};
+    EXPECT_NE(lstat(LOCK_FILE_NAME, &entry), 0);
+}
+
 TEST_F(GameFolderLockTest, ASecondCopyRefusesAndAKilledFirstFreesTheFolder) {
 #ifndef MARLOVINTA_GAME_BINARY
     GTEST_SKIP() << "the game itself is not built";
