@@ -2,7 +2,9 @@
 // player may also edit by hand, read strictly so that a damaged one is noticed and set aside.
 #include "platform/window_memory.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -11,6 +13,7 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/files_internal.h"
 #include "platform/player_folders.h"
 
 namespace {
@@ -39,9 +42,27 @@ std::string describe(int error) {
     return std::strerror(error);
 }
 
-std::string describe(const GameError& error) {
-    return "error " + std::to_string(error.errorCode) +
-           (error.errorCode == PATH_FILE_ACCESS_ERROR ? ", not a plain file" : "");
+// Why the file at `path` could not be read or written (`access`, O_RDONLY or O_WRONLY): error 75
+// is both something else than a plain file in its place and a file the player may not open so,
+// told apart by looking again.
+std::string describe(const GameError& error, const std::string& path, int access) {
+    const std::string number = "error " + std::to_string(error.errorCode);
+    if (error.errorCode != PATH_FILE_ACCESS_ERROR) return number;
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return number + ", not a plain file";
+    int fd = open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        close(fd);
+        return number;
+    }
+    return describe(errno);
+}
+
+// The folder of `path`, empty when it has none of its own.
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
 }
 
 }  // namespace
@@ -53,13 +74,16 @@ std::string windowMemoryPath(const char* configHome, const char* home) {
 
 std::optional<WindowMemory> readWindowMemory(const std::string& path, std::string& complaint) {
     complaint.clear();
+    // A write that was killed before its rename left its passing file beside this one.
+    if (const std::string folder = folderOf(path); !folder.empty())
+        removeStaleTemporaryFiles(folder);
     std::string bytes;
     try {
         bytes = readSmallFile(path);
     } catch (const GameError& error) {
         // No file, or not even its folder: nothing is remembered yet.
         if (error.errorCode != FILE_NOT_FOUND && error.errorCode != PATH_NOT_FOUND)
-            complaint = "cannot be read (" + describe(error) + ")";
+            complaint = "cannot be read (" + describe(error, path, O_RDONLY) + ")";
         return std::nullopt;
     }
     if (bytes.size() > LONGEST_FILE) {
@@ -131,15 +155,14 @@ std::string windowMemoryText(const WindowMemory& memory) {
 }
 
 std::string writeWindowMemory(const std::string& path, const WindowMemory& memory) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0) return "not a path in a folder";
-    const std::string folder = path.substr(0, slash);
+    const std::string folder = folderOf(path);
+    if (folder.empty()) return "not a path in a folder";
     if (!makePlayerFolders(folder)) return "cannot make " + folder + ": " + describe(errno);
 
     try {
         replaceFile(path, windowMemoryText(memory));
     } catch (const GameError& error) {
-        return describe(error);
+        return describe(error, path, O_WRONLY);
     }
     return {};
 }

@@ -22,7 +22,8 @@ constexpr int LARGEST_WINDOW_SIDE = 16384;
 std::string windowMemoryPath(const char* configHome, const char* home);
 
 // The remembered window. A missing file is nothing remembered; a file that cannot be read or
-// holds anything but the three settings is ignored too, with the reason in `complaint`.
+// holds anything but the three settings is ignored too, with the reason in `complaint`. The
+// passing files of writes that a kill stopped before their rename are removed from its folder.
 std::optional<WindowMemory> readWindowMemory(const std::string& path, std::string& complaint);
 
 // The file's whole text for `memory`.

@@ -2,7 +2,11 @@
 #include "platform/window_memory.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -143,6 +147,66 @@ TEST_F(WindowMemoryFile, SomethingElseInItsPlaceIsIgnoredAtOnce) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator{}),
               1);
+}
+
+// What readWindowMemory complains of at `place`, read as a player: root may read every file, so
+// as root a child that is nobody reads it.
+std::string complaintAsPlayer(const std::string& place) {
+    std::string complaint;
+    if (geteuid() != 0) {
+        readWindowMemory(place, complaint);
+        return complaint;
+    }
+    int ends[2];
+    if (pipe(ends) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        readWindowMemory(place, complaint);
+        bool written = write(ends[1], complaint.data(), complaint.size()) ==
+                       static_cast<ssize_t>(complaint.size());
+        _exit(written ? 0 : 3);
+    }
+    close(ends[1]);
+    char buffer[512];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+        complaint.append(buffer, static_cast<std::size_t>(got));
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the reading child failed";
+    return complaint;
+}
+
+TEST_F(WindowMemoryFile, AFileThatMayNotBeReadIsReportedAsSuch) {
+    writeFile("window.conf", "width=800\nheight=600\nfullscreen=0\n");
+    const std::string place = (folder / "window.conf").string();
+    ASSERT_EQ(chmod(place.c_str(), 0), 0);
+    // The folder itself lets anybody through, so that only the file is refused.
+    ASSERT_EQ(chmod(folder.c_str(), 0711), 0);
+    EXPECT_EQ(complaintAsPlayer(place),
+              "cannot be read (" + std::string(std::strerror(EACCES)) + ")");
+}
+
+// A kill during a write leaves the passing file (".window.conf.new-<pid>-<count>"); the next
+// start removes those of processes that are gone, and nothing else.
+TEST_F(WindowMemoryFile, PassingFilesOfAKilledWriteAreRemovedAtTheStart) {
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = ".window.conf.new-" + std::to_string(gone) + "-1";
+    const std::string ours = ".window.conf.new-" + std::to_string(getpid()) + "-1";
+    const std::string players = ".window.conf.mine";
+    for (const std::string& name : {stale, ours, players}) writeFile(name, "width=800\n");
+    ASSERT_EQ(writeWindowMemory((folder / "window.conf").string(), {800, 600, false}), "");
+
+    std::string complaint;
+    EXPECT_TRUE(readWindowMemory((folder / "window.conf").string(), complaint)) << complaint;
+    EXPECT_FALSE(std::filesystem::exists(folder / stale));
+    EXPECT_TRUE(std::filesystem::exists(folder / ours));
+    EXPECT_TRUE(std::filesystem::exists(folder / players));
 }
 
 TEST_F(WindowMemoryFile, AFolderThatCannotBeMadeIsReported) {
