@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "driver/game_state.h"
+#include "platform/launcher.h"
 #include "platform/text_screen.h"
 #include "screens/design.h"
 
@@ -41,6 +43,18 @@ constexpr ErrorMeaning ERROR_MEANINGS[] = {
 // The files the game itself works with, which the launcher puts in the game folder.
 constexpr const char* GAME_FILES[] = {"HANDLE.DAT", "WINDOW.DAT", "TOPSCORE.DAT", "NAME.DAT"};
 
+// After the line of a missing file of the game: started by hand, the game was mostly started
+// outside its game folder; started by the launcher, which had the folder ready, the file went
+// while the game ran.
+std::string missingFileAdvice(std::string_view gameFile) {
+    if (!startedByLauncher())
+        return " (the marlovinta launcher starts the game in its game folder)";
+    if (gameFile == "NAME.DAT")
+        return " (it went from the game folder while the game ran; the next game writes it anew)";
+    return " (it went from the game folder while the game ran; the next start of marlovinta puts "
+           "the shipped one back)";
+}
+
 std::string inFolder(const std::string& fileName) {
     if (fileName.empty() || fileName.front() == '/') return fileName;
     std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
@@ -58,11 +72,9 @@ std::string fatalErrorLine(const GameError& error) {
         "MARLOVINTA: error " + std::to_string(error.errorCode) + " (" + meaning + ")";
     if (error.fileName.empty()) return line;
     line += ": " + inFolder(error.fileName);
-    // A missing file of the game mostly means the game was started outside its game folder.
     if (error.errorCode == FILE_NOT_FOUND) {
         for (const char* gameFile : GAME_FILES)
-            if (error.fileName == gameFile)
-                return line + " (the marlovinta launcher starts the game in its game folder)";
+            if (error.fileName == gameFile) return line + missingFileAdvice(gameFile);
     }
     return line;
 }
