@@ -12,6 +12,7 @@
 namespace {
 
 std::FILE* recordingOut = nullptr;
+bool recordingCutShort = false;
 
 struct Replay {
     bool active = false;
@@ -22,12 +23,24 @@ struct Replay {
 };
 Replay replay;
 
-void writeLine(const std::string& line) {
+// 0, or the errno of the failed write; the recording stops at a failure.
+int writeLine(const std::string& line) {
+    if (recordingOut == nullptr) return 0;
+    errno = 0;
+    if (std::fwrite(line.data(), 1, line.size(), recordingOut) == line.size() &&
+        std::fflush(recordingOut) == 0)
+        return 0;
+    const int error = errno != 0 ? errno : EIO;
+    recordingOut = nullptr;
+    return error;
+}
+
+void recordLine(const std::string& line) {
     if (recordingOut == nullptr) return;
-    if (std::fputs(line.c_str(), recordingOut) < 0 || std::fflush(recordingOut) != 0) {
+    if (const int error = writeLine(line); error != 0) {
         // The game goes on; only the recording stops where the disk gave out.
-        std::fprintf(stderr, "MARLOVINTA: the recording stops here: %s\n", std::strerror(errno));
-        recordingOut = nullptr;
+        std::fprintf(stderr, "MARLOVINTA: the recording stops here: %s\n", std::strerror(error));
+        recordingCutShort = true;
     }
 }
 
@@ -35,35 +48,44 @@ void writeLine(const std::string& line) {
 
 void startRecording(std::FILE* out) {
     recordingOut = out;
+    recordingCutShort = false;
 }
 
 bool recordingActive() {
     return recordingOut != nullptr;
 }
 
-void recordRunStart(std::span<const char* const> names) {
-    writeLine(recordingHeaderLine());
+int recordRunStart(std::span<const char* const> names) {
+    if (const int error = writeLine(recordingHeaderLine()); error != 0) return error;
     for (const char* name : names) {
         // Read as the game reads it: never a pipe or a device, at most what the game reads. What
         // the game could not read at all is left out, and so it is missing in the replay too.
+        std::string line;
         try {
-            writeLine(recordedFileLine(name, readSmallFile(name)));
+            line = recordedFileLine(name, readSmallFile(name));
         } catch (const GameError&) {
+            continue;
         }
+        if (const int error = writeLine(line); error != 0) return error;
     }
+    return 0;
 }
 
 void stopRecording(int exitCode) {
-    writeLine(recordedEndLine(exitCode));
+    recordLine(recordedEndLine(exitCode));
     recordingOut = nullptr;
 }
 
+bool recordingFailed() {
+    return recordingCutShort;
+}
+
 void recordKeyArrival(uint64_t look, std::string_view key) {
-    writeLine(recordedKeyLine(look, key));
+    recordLine(recordedKeyLine(look, key));
 }
 
 void recordTimeReading(int32_t hundredths) {
-    writeLine(recordedTimeLine(hundredths));
+    recordLine(recordedTimeLine(hundredths));
 }
 
 void startReplay(const Recording& recording) {

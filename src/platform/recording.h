@@ -16,12 +16,17 @@
 // Recording: each line goes to `out` as it happens and is flushed, so that a run cut off by a
 // crash or a closed window leaves a recording up to that point. The host writes the header and
 // the game files first (recordRunStart). Not owned: the host closes it after stopRecording.
+// A line that cannot be written stops the recording, with one line on stderr; the game goes on.
 void startRecording(std::FILE* out);
 bool recordingActive();
 // Writes the header and the game files of the current directory that exist, in this order.
-void recordRunStart(std::span<const char* const> names);
+// Returns 0, or the errno of the write that failed: then nothing is said and the recording is
+// stopped, for the host to refuse the start.
+[[nodiscard]] int recordRunStart(std::span<const char* const> names);
 // The end line with the program's exit code; recording stops.
 void stopRecording(int exitCode);
+// A line after the start could not be written: the recording stopped short of the run.
+bool recordingFailed();
 // Hooks of the keyboard and the clock.
 void recordKeyArrival(uint64_t look, std::string_view key);
 void recordTimeReading(int32_t hundredths);

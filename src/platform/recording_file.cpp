@@ -1,8 +1,15 @@
 // Reading and writing recordings, line by line.
 #include "platform/recording_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <unordered_set>
 
 namespace {
 
@@ -50,7 +57,9 @@ bool parseNumber(std::string_view text, uint64_t largest, uint64_t& value) {
     return value <= largest;
 }
 
-bool validFileName(std::string_view name) {
+}  // namespace
+
+bool isRecordableFileName(std::string_view name) {
     if (name.empty() || name.size() > LONGEST_FILE_NAME || name[0] == '.') return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
@@ -58,11 +67,20 @@ bool validFileName(std::string_view name) {
     });
 }
 
+namespace {
+
 // Splits "word rest" at the first blank.
 std::pair<std::string_view, std::string_view> firstWord(std::string_view text) {
     const std::size_t blank = text.find(' ');
     if (blank == std::string_view::npos) return {text, {}};
     return {text.substr(0, blank), text.substr(blank + 1)};
+}
+
+// A version as the recording names it: a number as it is, anything else quoted.
+std::string versionText(std::string_view version) {
+    const bool number = !version.empty() && version.size() <= 9 &&
+                        version.find_first_not_of("0123456789") == std::string_view::npos;
+    return number ? std::string(version) : quoteBytes(version);
 }
 
 int32_t parseTimeOfDay(std::string_view text, int line) {
@@ -74,8 +92,8 @@ int32_t parseTimeOfDay(std::string_view text, int line) {
         !digit(text[point + 2])) {
         throw RecordingError(line,
                              "a time of day is seconds since midnight with two decimals "
-                             "(0.00 to 86399.99), not \"" +
-                                 std::string(text) + "\"");
+                             "(0.00 to 86399.99), not " +
+                                 quoteBytes(text));
     }
     const int hundredths = (text[point + 1] - '0') * 10 + (text[point + 2] - '0');
     return static_cast<int32_t>(seconds * 100 + static_cast<uint64_t>(hundredths));
@@ -114,8 +132,45 @@ std::string keyFromName(std::string_view name) {
     return {};
 }
 
-RecordingError::RecordingError(int lineNumber, const std::string& why)
-    : std::runtime_error("line " + std::to_string(lineNumber) + ": " + why), line(lineNumber) {}
+RecordingError::RecordingError(int lineNumber, const std::string& reason)
+    : std::runtime_error("line " + std::to_string(lineNumber) + ": " + reason),
+      line(lineNumber),
+      why(reason) {}
+
+RecordingError::RecordingError(const std::string& file, const RecordingError& error)
+    : std::runtime_error(file + ": line " + std::to_string(error.line) + ": " + error.why),
+      line(error.line),
+      why(error.why) {}
+
+std::string readRecordingText(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        close(fd);
+        throw std::runtime_error(path + " is a folder, not a recording");
+    }
+    std::string text;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            close(fd);
+            throw std::runtime_error("cannot read " + path + ": " + std::strerror(error));
+        }
+        if (text.size() + static_cast<std::size_t>(got) > LARGEST_RECORDING) {
+            close(fd);
+            throw std::runtime_error(path + ": the recording is larger than " +
+                                     std::to_string(LARGEST_RECORDING_MIB) + " MiB");
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return text;
+}
 
 std::string quoteBytes(std::string_view bytes) {
     std::string text = "\"";
@@ -208,6 +263,7 @@ Recording parseRecording(std::string_view text) {
     int line = 0;
     bool sawHeader = false;
     uint64_t lastLook = 0;
+    std::unordered_set<std::string_view> fileNames;
     std::size_t start = 0;
     while (start < text.size()) {
         ++line;
@@ -229,7 +285,7 @@ Recording parseRecording(std::string_view text) {
                                          recordingHeaderLine().substr(0, magic.size() + 2) + "\")");
             const std::string_view version = content.substr(magic.size() + 1);
             if (version != std::to_string(RECORDING_VERSION))
-                throw RecordingError(line, "a recording of version " + std::string(version) +
+                throw RecordingError(line, "a recording of version " + versionText(version) +
                                                "; this game reads version " +
                                                std::to_string(RECORDING_VERSION));
             sawHeader = true;
@@ -242,11 +298,11 @@ Recording parseRecording(std::string_view text) {
             if (!recording.keys.empty() || !recording.times.empty())
                 throw RecordingError(line, "the files come before the first key and time");
             const auto [name, bytes] = firstWord(rest);
-            if (!validFileName(name))
-                throw RecordingError(line, "\"" + std::string(name) + "\" is no game file name");
-            for (const RecordedFile& file : recording.files)
-                if (file.name == name)
-                    throw RecordingError(line, "the file " + file.name + " twice");
+            if (!isRecordableFileName(name))
+                throw RecordingError(line, quoteBytes(name) + " is no game file name");
+            // The names are views into the text, which outlives the set.
+            if (!fileNames.insert(name).second)
+                throw RecordingError(line, "the file " + std::string(name) + " twice");
             try {
                 recording.files.push_back({std::string(name), unquoteBytes(bytes), line});
             } catch (const std::invalid_argument& error) {
@@ -258,14 +314,13 @@ Recording parseRecording(std::string_view text) {
             if (!parseNumber(lookText, UINT64_MAX / 2, look) || look == 0)
                 throw RecordingError(line,
                                      "a key needs the look number that saw it (1 or more), "
-                                     "not \"" +
-                                         std::string(lookText) + "\"");
+                                     "not " +
+                                         quoteBytes(lookText));
             if (look < lastLook)
                 throw RecordingError(line, "look " + std::to_string(look) + " comes after look " +
                                                std::to_string(lastLook));
             const std::string key = keyFromName(name);
-            if (key.empty())
-                throw RecordingError(line, "no key is called \"" + std::string(name) + "\"");
+            if (key.empty()) throw RecordingError(line, "no key is called " + quoteBytes(name));
             lastLook = look;
             recording.keys.push_back({look, key, line});
         } else if (word == "time") {
@@ -277,8 +332,7 @@ Recording parseRecording(std::string_view text) {
             recording.ended = true;
             recording.exitCode = static_cast<int>(code);
         } else {
-            throw RecordingError(line,
-                                 "unknown line \"" + std::string(content.substr(0, 40)) + "\"");
+            throw RecordingError(line, "unknown line " + quoteBytes(content.substr(0, 40)));
         }
     }
     if (!sawHeader) throw RecordingError(1, "the recording is empty");

@@ -2,6 +2,7 @@
 // came from outside during one run, read back with every fault named by its line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -41,15 +42,34 @@ struct Recording {
     int lines = 0;
 };
 
-// A recording that cannot be read: `line` is where (1 for the first line).
+// A recording that cannot be read: `line` is where (1 for the first line). The message is
+// "line N: WHY", or "FILE: line N: WHY" once the file is known.
 struct RecordingError : std::runtime_error {
     RecordingError(int line, const std::string& why);
+    RecordingError(const std::string& file, const RecordingError& error);
     int line;
+    std::string why;
 };
 
-// Reads a whole recording. Throws RecordingError for a cut-off line, another version, an unknown
-// line, a look number that goes back, a time of day outside a day, a malformed key or file.
+// The largest recording (or key script) a replay reads: about a day of play. What is larger
+// holds no game anyone played, and the replay keeps far more than the file for every key.
+constexpr std::size_t LARGEST_RECORDING_MIB = 4;
+constexpr std::size_t LARGEST_RECORDING = LARGEST_RECORDING_MIB << 20;
+
+// The text of a recording or a key script, read from any file that can be read (a pipe too).
+// Throws std::runtime_error, naming the path, for a folder, a file that cannot be read, or one
+// larger than LARGEST_RECORDING (read no further than that).
+std::string readRecordingText(const std::string& path);
+
+// Reads a whole recording in time that grows with its length. Throws RecordingError for a
+// cut-off line, another version, an unknown line, a look number that goes back, a time of day
+// outside a day, a malformed key or file. What the recording holds is quoted in the messages as
+// bytes are (quoteBytes), so that no byte of it reaches a terminal as it is.
 Recording parseRecording(std::string_view text);
+
+// A name a `file` line may hold: letters, digits, '.', '_' and '-', not starting with a dot, at
+// most 64 characters (a name in the game folder, never a path).
+bool isRecordableFileName(std::string_view name);
 
 // The lines as a recording holds them, each with its line end.
 std::string recordingHeaderLine();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "driver/game_files.h"
 #include "driver/game_state_internal.h"
@@ -43,7 +44,7 @@ bool keysOf(const std::string& word, const std::string& rest, std::vector<std::s
     std::string name;
     while (names >> name) {
         std::string key = keyFromName(name);
-        if (key.empty()) throw RecordingError(line, "no key is called \"" + name + "\"");
+        if (key.empty()) throw RecordingError(line, "no key is called " + quoteBytes(name));
         keys.push_back(std::move(key));
     }
     return true;
@@ -101,9 +102,20 @@ KeyScript parseKeyScript(const std::string& text, const std::string& shippedData
     std::istringstream lines(text);
     std::string content;
     int line = 0;
+    // Where each named file is in script.files; a file replaced or removed leaves a gap (no
+    // name) there, closed at the end, so that each line costs the same however many came before.
+    std::unordered_map<std::string, std::size_t> fileAt;
+    for (std::size_t i = 0; i < script.files.size(); ++i) fileAt[script.files[i].name] = i;
     const auto setFile = [&](const std::string& name, std::optional<std::string> bytes) {
-        std::erase_if(script.files, [&](const RecordedFile& f) { return f.name == name; });
-        if (bytes) script.files.push_back({name, *bytes, line});
+        if (!isRecordableFileName(name))
+            throw RecordingError(line, quoteBytes(name) + " is no game file name");
+        if (const auto was = fileAt.find(name); was != fileAt.end()) {
+            script.files[was->second].name.clear();
+            fileAt.erase(was);
+        }
+        if (!bytes) return;
+        fileAt[name] = script.files.size();
+        script.files.push_back({name, std::move(*bytes), line});
     };
     while (std::getline(lines, content)) {
         ++line;
@@ -114,9 +126,14 @@ KeyScript parseKeyScript(const std::string& text, const std::string& shippedData
         typed.line = line;
         if (word == "time") {
             // The recording's own reader checks the form.
-            script.startHundredths = parseRecording(recordingHeaderLine() + "time " + rest + "\n")
-                                         .times.at(0)
-                                         .hundredths;
+            try {
+                script.startHundredths =
+                    parseRecording(recordingHeaderLine() + "time " + rest + "\n")
+                        .times.at(0)
+                        .hundredths;
+            } catch (const RecordingError& error) {
+                throw RecordingError(line, error.why);
+            }
             continue;
         }
         if (word == "file" || word == "nofile") {
@@ -142,13 +159,14 @@ KeyScript parseKeyScript(const std::string& text, const std::string& shippedData
             std::tie(word, rest) = splitWord(keys);
         }
         if (!keysOf(word, rest, typed.keys, line))
-            throw RecordingError(line, "unknown line \"" + content + "\"");
+            throw RecordingError(line, "unknown line " + quoteBytes(content));
         const bool timed = typed.after > 0 || typed.during >= 0;
         for (const std::string& key : typed.keys)
             if (timed && key.size() != 1)
                 throw RecordingError(line, "an extended key can only be typed at once at a wait");
         script.typing.push_back(std::move(typed));
     }
+    std::erase_if(script.files, [](const RecordedFile& file) { return file.name.empty(); });
     return script;
 }
 
@@ -167,7 +185,11 @@ ScriptRun recordKeyScript(const KeyScript& script, void (*prepare)()) {
     std::FILE* out = open_memstream(&buffer, &size);
     if (out == nullptr) throw std::runtime_error("cannot hold the recording in memory");
     startRecording(out);
-    recordRunStart(GAME_FILES);
+    if (recordRunStart(GAME_FILES) != 0) {
+        std::fclose(out);
+        std::free(buffer);
+        throw std::runtime_error("cannot hold the recording in memory");
+    }
     startCheckpoints({});
     if (prepare != nullptr) prepare();
     int exitCode = 0;

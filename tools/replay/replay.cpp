@@ -10,7 +10,8 @@
 //   replay --script SCRIPT --search-time K --want MULTIPLE   start times of day at which the
 //                                   round of reading K can end in a hand paying MULTIPLE
 // Exit codes: 0 done (and as expected), 1 the checkpoints differ from EXPECTED, 2 bad usage or
-// a recording that cannot be read (the message names its line).
+// a recording that cannot be read (the message names its line), or one over the size a replay
+// reads (LARGEST_RECORDING).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -119,9 +120,9 @@ void writeWhole(const std::string& path, const std::string& text) {
 
 Recording readRecording(const std::string& path) {
     try {
-        return parseRecording(readWholeFile(path));
+        return parseRecording(readRecordingText(path));
     } catch (const RecordingError& error) {
-        throw RecordingError(error.line, path + ": " + error.what());
+        throw RecordingError(path, error);
     }
 }
 
@@ -173,9 +174,9 @@ int replayOne(const Arguments& a) {
 
 KeyScript readScript(const Arguments& a) {
     try {
-        return parseKeyScript(readWholeFile(a.script), a.data);
+        return parseKeyScript(readRecordingText(a.script), a.data);
     } catch (const RecordingError& error) {
-        throw RecordingError(error.line, a.script + ": " + error.what());
+        throw RecordingError(a.script, error);
     }
 }
 

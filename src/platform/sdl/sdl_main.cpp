@@ -1,6 +1,7 @@
 // The game's program entry on the SDL host: claim the game folder, start the recording if one is
 // asked for, open the window, run the game, keep a fatal error report on the screen until the
 // player has seen it, close the window.
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "sdl_recording.h"
 
 int main() {
+    // A reader of standard error that went away must not end the game: the write fails instead.
+    std::signal(SIGPIPE, SIG_IGN);
     hostCatchHangUp();
     switch (claimGameFolder()) {
         case FolderClaim::alreadyRunning:
@@ -35,9 +38,9 @@ int main() {
     // After the claim, so that a second copy touches no file, the recording's neither.
     startRecordingFromEnvironment();
     hostStart();
-    int code = runProgram();
-    finishRecording(code);
+    const int code = runProgram();
+    const int exitCode = finishRecording(code);
     if (code != 0) hostHoldFinalScreen();
     hostStop();
-    return code;
+    return exitCode;
 }
