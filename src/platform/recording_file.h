@@ -51,8 +51,9 @@ struct RecordingError : std::runtime_error {
     std::string why;
 };
 
-// The largest recording (or key script) a replay reads: about a day of play. What is larger
-// holds no game anyone played, and the replay keeps far more than the file for every key.
+// The largest recording (or key script) a replay reads: some 2,500 rounds (each spin reads the
+// time of day 100 times, about 1.5 KB), many hours of play. What is larger holds no game anyone
+// played, and the replay keeps far more than the file for every key.
 constexpr std::size_t LARGEST_RECORDING_MIB = 4;
 constexpr std::size_t LARGEST_RECORDING = LARGEST_RECORDING_MIB << 20;
 
