@@ -278,10 +278,12 @@ public:
         if (place == Place::fullLater || place == Place::fullLaterStderrUnread)
             child.fileSizeLimit = startSize;
         child.stderrUnread = place == Place::fullLaterStderrUnread;
-        child.readyToHangUp = [target, startSize] {
+        // The game has written its start (so its hang-up handler is in place), not merely a
+        // file of that size that was there before.
+        child.readyToHangUp = [target, start = recordingStart()] {
             struct stat status {};
             return lstat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-                   static_cast<std::size_t>(status.st_size) >= startSize;
+                   readFile(target).starts_with(start);
         };
         return run(child);
     }
