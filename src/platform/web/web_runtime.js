@@ -1,9 +1,10 @@
 // The browser side of the web host, run inside the game's module before the game starts: the
-// game folder in IndexedDB, the sleeps that the game's waits turn into, the canvas, the keys
-// and the sound. The page passes `canvas`, `timeOfDayStoppedAt`, `resetFiles`,
-// `toggleFullscreen`, `onStarted`, `onFirstPicture`, `onEnded` and `onStorageError` in the module's options.
+// game folder (in memory, kept by the page in the browser's storage), the sleeps that the game's waits turn into, the canvas, the keys
+// and the sound. The page passes `canvas`, `folder`, `timeOfDayStoppedAt`, `toggleFullscreen`,
+// `onStarted`, `onFirstPicture`, `onEnded`, `onStorageError` and `onRestoreError` in the
+// module's options.
 
-/* global Module, FS, IDBFS, HEAPU8, addRunDependency, removeRunDependency, stringToUTF8 */
+/* global Module, FS, HEAPU8, stringToUTF8 */
 
 Module.web = (function () {
     'use strict';
@@ -24,6 +25,8 @@ Module.web = (function () {
 
     let running = false;
     let wake = null;
+    // How the sleeps ended: a key that comes during one must end it at once.
+    const sleeps = { byKey: 0, byTime: 0 };
     const yields = new MessageChannel();
     let yielded = null;
     yields.port1.onmessage = function () {
@@ -32,29 +35,59 @@ Module.web = (function () {
         if (resolve) resolve();
     };
 
-    // The game folder: every change goes to IndexedDB. A store in progress is never overlapped
-    // by another; changes made meanwhile are stored by one more right after it.
+    // The game folder lives in memory; the page keeps it in the browser's storage (its
+    // `folder` option: the entries it loaded and a `save` that stores them all). Every change is
+    // stored; a store in progress is never overlapped by another, and changes made meanwhile
+    // are stored by one more right after it. A store that fails leaves the game playing on the
+    // folder in memory: the page says so, and the next change (or the end) tries again.
+    const storage = Module.folder || null;
     let storing = false;
     let storeAgain = false;
+    let storeFailed = false;
     let storedWaiters = [];
+    function folderEntries(folder, entries) {
+        FS.readdir(folder).forEach(function (name) {
+            if (name === '.' || name === '..') return;
+            const path = folder + '/' + name;
+            const stat = FS.stat(path);
+            const entry = { path: path, mode: stat.mode, timestamp: stat.mtime.getTime() };
+            if (FS.isFile(stat.mode)) entry.contents = FS.readFile(path);
+            if (FS.isFile(stat.mode) || FS.isDir(stat.mode)) entries.push(entry);
+            if (FS.isDir(stat.mode)) folderEntries(path, entries);
+        });
+        return entries;
+    }
+    function storeFinished(error) {
+        storing = false;
+        const failed = Boolean(error);
+        if (failed || storeFailed) {
+            if (Module.onStorageError) Module.onStorageError(failed ? error : null);
+        }
+        storeFailed = failed;
+        if (storeAgain) {
+            storeAgain = false;
+            store();
+            return;
+        }
+        const waiters = storedWaiters;
+        storedWaiters = [];
+        waiters.forEach(function (resolve) { resolve(); });
+    }
     function store() {
+        if (!storage) return;
         if (storing) {
             storeAgain = true;
             return;
         }
         storing = true;
-        FS.syncfs(false, function (error) {
-            storing = false;
-            if (error && Module.onStorageError) Module.onStorageError(error);
-            if (storeAgain) {
-                storeAgain = false;
-                store();
-                return;
-            }
-            const waiters = storedWaiters;
-            storedWaiters = [];
-            waiters.forEach(function (resolve) { resolve(); });
-        });
+        let saving;
+        try {
+            saving = Promise.resolve(storage.save(folderEntries(FOLDER, [])));
+        } catch (error) {
+            saving = Promise.reject(error);
+        }
+        saving.then(function () { storeFinished(null); },
+                    function (error) { storeFinished(error || new Error('the store failed')); });
     }
     function inFolder(path) {
         return typeof path === 'string' && path.startsWith(FOLDER + '/');
@@ -71,43 +104,56 @@ Module.web = (function () {
             return result;
         };
     }
-    function filesIn(folder) {
-        return FS.readdir(folder).filter(function (name) {
-            return name !== '.' && name !== '..' && FS.isFile(FS.stat(folder + '/' + name).mode);
+    // The stored entries, as the page loaded them: a folder stays a folder, so that the game
+    // meets it as it would on Linux. An entry the folder cannot take is left out, and the page
+    // hears of it.
+    function restoreFolder(entries) {
+        entries.forEach(function (entry) {
+            try {
+                if (!inFolder(entry.path) || entry.path.split('/').indexOf('..') >= 0)
+                    throw new Error('a path outside the folder');
+                if (FS.isDir(entry.mode)) FS.mkdirTree(entry.path, entry.mode & 0o7777);
+                else FS.writeFile(entry.path, entry.contents);
+                FS.chmod(entry.path, entry.mode & 0o7777);
+                FS.utime(entry.path, entry.timestamp, entry.timestamp);
+            } catch (error) {
+                if (Module.onRestoreError) Module.onRestoreError(entry.path);
+            }
         });
     }
-    // After the stored folder is loaded: the shipped files where a file is missing (all of them
-    // at the first visit, or after "reset the files" emptied the folder). A temporary file of a
-    // write (a name starting with a dot) is left only by a tab that closed in the middle of it:
-    // this page holds the folder alone now, so it goes.
+    // The shipped files where a file is missing (all of them at the first visit, or after
+    // "reset the files" emptied the folder). A temporary file of a write (a name starting with
+    // a dot) is left only by a tab that closed in the middle of it: this page holds the folder
+    // alone now, so it goes.
     function seedFolder() {
-        filesIn(FOLDER).forEach(function (name) {
-            if (Module.resetFiles || name.startsWith('.')) FS.unlink(FOLDER + '/' + name);
-        });
-        filesIn(SHIPPED).forEach(function (name) {
+        FS.readdir(FOLDER).forEach(function (name) {
             const path = FOLDER + '/' + name;
-            if (FS.analyzePath(path).exists) return;
+            if (name.startsWith('.') && name !== '.' && name !== '..' &&
+                FS.isFile(FS.stat(path).mode))
+                FS.unlink(path);
+        });
+        FS.readdir(SHIPPED).forEach(function (name) {
+            const path = FOLDER + '/' + name;
+            if (name === '.' || name === '..' || FS.analyzePath(path).exists) return;
             FS.writeFile(path, FS.readFile(SHIPPED + '/' + name));
         });
     }
-    Module.preRun = Module.preRun || [];
-    Module.preRun.push(function () {
+    // Once the runtime is up (the shipped files are in place then) and before the game starts.
+    const runtimeReady = Module.onRuntimeInitialized;
+    Module.onRuntimeInitialized = function () {
+        if (runtimeReady) runtimeReady();
+        FS.mkdir(FOLDER);
+        if (storage) restoreFolder(storage.entries || []);
+        seedFolder();
+        FS.chdir(FOLDER);
         // A file closed after writing, renamed or deleted: whatever the game writes is stored.
         watch('close', function (stream) {
             return (stream.flags & WRITE_ACCESS) !== 0 && inFolder(stream.path);
         });
         watch('rename', function (from, to) { return inFolder(from) || inFolder(to); });
         watch('unlink', inFolder);
-        FS.mkdir(FOLDER);
-        FS.mount(IDBFS, {}, FOLDER);
-        FS.chdir(FOLDER);
-        addRunDependency('game-folder');
-        FS.syncfs(true, function (error) {
-            if (error && Module.onStorageError) Module.onStorageError(error);
-            seedFolder();
-            removeRunDependency('game-folder');
-        });
-    });
+        store();
+    };
 
     // The picture.
     const canvas = Module.canvas;
@@ -227,14 +273,16 @@ Module.web = (function () {
                 }
                 // The game goes on in a message task rather than in the timer's own: browsers
                 // hold back timers set from timers nested five deep to 4 ms at least.
-                const timer = setTimeout(done, seconds * 1000);
-                function done() {
+                const timer = setTimeout(function () { done(false); }, seconds * 1000);
+                function done(byKey) {
                     clearTimeout(timer);
+                    if (byKey) sleeps.byKey++;
+                    else sleeps.byTime++;
                     wake = null;
                     yielded = resolve;
                     yields.port2.postMessage(0);
                 }
-                wake = done;
+                wake = function () { done(true); };
             });
         },
         timeOfDay: function () {
@@ -265,9 +313,20 @@ Module.web = (function () {
             };
         },
         keyDown: keyDown,
+        // For the tests: how many sleeps a key ended, and how many ran their time.
+        sleepReport: function () { return { byKey: sleeps.byKey, byTime: sleeps.byTime }; },
+        // Settles once the folder is stored, or once a last try after a failed store failed
+        // too; the end of the game is reported either way.
         filesStored: function () {
-            if (!storing) return Promise.resolve();
-            return new Promise(function (resolve) { storedWaiters.push(resolve); });
+            const stored = function () {
+                if (!storing) return Promise.resolve();
+                return new Promise(function (resolve) { storedWaiters.push(resolve); });
+            };
+            return stored().then(function () {
+                if (!storeFailed) return undefined;
+                store();
+                return stored();
+            });
         },
         started: function () {
             running = true;
@@ -276,7 +335,7 @@ Module.web = (function () {
         ended: function (code) {
             running = false;
             if (audio) audio.close().catch(function () {});
-            if (Module.onEnded) Module.onEnded(code);
+            if (Module.onEnded) Module.onEnded(code, Boolean(storage) && !storeFailed);
         },
     };
 })();
