@@ -34,6 +34,9 @@ const MarlovintaFolderStore = (function () {
 
     function describe(error) {
         if (!error) return 'no reason given';
+        if (error instanceof StorageError) return error.message;
+        if (error.name === 'QuotaExceededError')
+            return 'the browser\'s storage for this page is full';
         if (error.name && error.message) return error.name + ': ' + error.message;
         return String(error.name || error.message || error);
     }

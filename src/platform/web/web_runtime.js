@@ -26,7 +26,7 @@ Module.web = (function () {
     let running = false;
     let wake = null;
     // How the sleeps ended: a key that comes during one must end it at once.
-    const sleeps = { byKey: 0, byTime: 0 };
+    const sleeps = { keysAsleep: 0, byKey: 0, byTime: 0 };
     const yields = new MessageChannel();
     let yielded = null;
     yields.port1.onmessage = function () {
@@ -255,7 +255,10 @@ Module.web = (function () {
         const answer = Module._webKeyDown(keyName.buffer, modifiers);
         if (answer === 1 || answer === 2) event.preventDefault();
         if (answer === 2 && !event.repeat && Module.toggleFullscreen) Module.toggleFullscreen();
-        if (answer === 1 || answer === 3) wakeUp();
+        if (answer === 1 || answer === 3) {
+            if (wake) sleeps.keysAsleep++;
+            wakeUp();
+        }
         return answer !== 0;
     }
 
@@ -313,8 +316,11 @@ Module.web = (function () {
             };
         },
         keyDown: keyDown,
-        // For the tests: how many sleeps a key ended, and how many ran their time.
-        sleepReport: function () { return { byKey: sleeps.byKey, byTime: sleeps.byTime }; },
+        // For the tests: how many keys came during a sleep, how many sleeps a key ended and how
+        // many ran their time.
+        sleepReport: function () {
+            return { keysAsleep: sleeps.keysAsleep, byKey: sleeps.byKey, byTime: sleeps.byTime };
+        },
         // Settles once the folder is stored, or once a last try after a failed store failed
         // too; the end of the game is reported either way.
         filesStored: function () {
