@@ -184,13 +184,15 @@ const MarlovintaFolderStore = (function () {
     }
 
     // Checks, in the transaction that uses it, that `owner` still holds the lease, and renews
-    // it. Without an owner (the page holds a Web Lock instead) there is nothing to check.
+    // it. A lease that is gone or another tab's was lost, even where that tab has given it up
+    // since: this tab's folder may be older than what that one stored. Without an owner (the page
+    // holds a Web Lock instead) there is nothing to check.
     function renewIn(store, owner, refuse) {
         if (!owner) return;
         const request = store.get(LEASE_KEY);
         request.onsuccess = function () {
             const lease = request.result;
-            if (lease && lease.owner !== owner && lease.until > Date.now()) {
+            if (!lease || lease.owner !== owner) {
                 refuse(new StorageError('taken', 'another tab of this page took the folder over'));
                 return;
             }
