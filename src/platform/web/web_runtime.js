@@ -4,7 +4,7 @@
 // `onStarted`, `onFirstPicture`, `onEnded`, `onStorageError` and `onRestoreError` in the
 // module's options.
 
-/* global Module, FS, HEAPU8, stringToUTF8 */
+/* global Module, FS, MEMFS, HEAPU8, stringToUTF8 */
 
 Module.web = (function () {
     'use strict';
@@ -51,7 +51,9 @@ Module.web = (function () {
             const path = folder + '/' + name;
             const stat = FS.stat(path);
             const entry = { path: path, mode: stat.mode, timestamp: stat.mtime.getTime() };
-            if (FS.isFile(stat.mode)) entry.contents = FS.readFile(path);
+            // Read past the file's mode: a file the game may not read is still the player's.
+            if (FS.isFile(stat.mode))
+                entry.contents = MEMFS.getFileDataAsTypedArray(FS.lookupPath(path).node).slice();
             if (FS.isFile(stat.mode) || FS.isDir(stat.mode)) entries.push(entry);
             if (FS.isDir(stat.mode)) folderEntries(path, entries);
         });
