@@ -19,6 +19,7 @@ const MarlovintaFolderStore = (function () {
     // A tab that holds the lease renews it well within its length; a tab that died loses it
     // after this long, and a waiting tab takes it over.
     const LEASE_MS = 10000;
+    // The longest IndexedDB may take to answer a request before it counts as failed.
     const ANSWER_MS = 15000;
     const FILE_MODE = 0o100000;
     const FOLDER_MODE = 0o040000;
