@@ -1,8 +1,12 @@
 // The SDL host: the game in a window with sound. Waits sleep on the window's events, present
 // frames at the display's rate and end in a short spin, so that pauses are exact and a game
 // waiting for a key costs next to no CPU.
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <chrono>
@@ -45,10 +49,15 @@ bool windowClosed = false;
 // A hang-up (the terminal went away) ends the game as a close does; SDL itself turns only
 // SIGINT and SIGTERM into a quit.
 volatile sig_atomic_t hangUpArrived = 0;
-// While SDL runs, a hang-up is passed on as the termination signal, which SDL turns into a quit
-// event: that ends a wait for events at once, where the flag alone would be seen only when the
-// wait ends by its time.
+// A hang-up also writes a byte here, which ends the host's own wait on the display's connection
+// even when it comes just before the wait begins.
+int hangUpPipe[2] = {-1, -1};
+// Where SDL waits instead (displays other than X), a hang-up is passed on as the termination
+// signal, which SDL turns into a quit event: that ends its wait at once, where the flag alone
+// would be seen only when the wait ends by its time.
 volatile sig_atomic_t sdlTakesTermination = 0;
+// The X server's connection, which the host waits on itself; -1 where SDL waits.
+int displayConnection = -1;
 double idlePollsSince = 0;  // when the present run of back-to-back idle polls began
 double lastIdleEnd = -1;
 
@@ -130,42 +139,87 @@ double nextChore(double now) {
     return std::min(nextPresentTime(now), audioNextRest());
 }
 
-// Waits at most `milliseconds` for an event and takes the events that ended the wait (a wait
-// that ends by its time looked at the events just before it slept). Returns whether a key for
-// the game arrived.
-bool waitForEvents(double milliseconds) {
+// Waits on the display's connection for at most `milliseconds`, once SDL holds no event. SDL's
+// own wait wakes itself by sending its window a message through a second connection to the
+// server, one for every wait that an event ends; the window closing at the end of the game can
+// overtake that message at the server, which then refuses it, and the X library ends the
+// program with an error. Waiting here, SDL never sends one.
+WakeCause waitOnConnection(int milliseconds) {
+    if (hangUpArrived) return WakeCause::hangUp;
+    // Reads what the connection holds into SDL's queue: the socket is empty when this finds
+    // nothing, so the poll below sees the next thing the server sends.
+    if (SDL_PollEvent(nullptr)) return WakeCause::event;
+    pollfd sources[2] = {{displayConnection, POLLIN, 0}, {hangUpPipe[0], POLLIN, 0}};
+    const int ready = poll(sources, hangUpPipe[0] >= 0 ? 2 : 1, milliseconds);
+    if (hangUpArrived) return WakeCause::hangUp;
+    // A signal ends the wait too: SDL turns an interrupt or a termination into a quit event.
+    return ready == 0 ? WakeCause::timeOut : WakeCause::event;
+}
+
+// Where SDL waits itself, the event that ended its wait is taken here.
+WakeCause waitInSdl(int milliseconds, bool& keyArrived) {
     SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, milliseconds))
+        return hangUpArrived ? WakeCause::hangUp : WakeCause::timeOut;
+    keyArrived = takeEvent(event);
+    return hangUpArrived ? WakeCause::hangUp : WakeCause::event;
+}
+
+// Waits at most `milliseconds` for an event and takes the events that ended the wait (a wait
+// that ends by its time looked at the events just before it slept). `keyArrived` tells whether
+// a key for the game arrived.
+WakeCause waitForEvents(double milliseconds, bool& keyArrived) {
     const double longest = std::numeric_limits<int>::max();
-    if (!SDL_WaitEventTimeout(&event, static_cast<int>(std::min(milliseconds, longest))))
-        return false;
-    const bool keyArrived = takeEvent(event);
-    return takeEvents() || keyArrived;
+    const int wait = static_cast<int>(std::clamp(milliseconds, 0.0, longest));
+    keyArrived = false;
+    const WakeCause cause =
+        displayConnection >= 0 ? waitOnConnection(wait) : waitInSdl(wait, keyArrived);
+    if (cause != WakeCause::timeOut) keyArrived |= takeEvents();
+    return cause;
 }
 
 // Sleeps until `until` or an event, whichever comes first. Event waits count in whole
 // milliseconds and may run over by a fraction of one, so the last few are slept precisely.
-bool sleepUntil(double until) {
+void sleepUntil(double until) {
     const double left = until - hostNow();
-    if (left <= 0) return false;
-    if (left >= 0.003) return waitForEvents(std::floor(left * 1000) - 1);
+    if (left <= 0) return;
+    bool keyArrived = false;
+    if (left >= 0.003) {
+        waitForEvents(std::floor(left * 1000) - 1, keyArrived);
+        return;
+    }
     std::this_thread::sleep_for(std::chrono::duration<double>(left));
-    return false;
 }
 
 // Sleeps until a moment at or a little after `until`, or an event, in one sleep: for the waits
 // of a game waiting for a key, whose ends (a blink, a look at the clock) need not be exact.
+// Returns whether a key for the game arrived.
 bool sleepUntilAbout(double until) {
-    const double left = until - hostNow();
-    return left > 0 && waitForEvents(std::ceil(left * 1000));
+    bool keyArrived = false;
+    hostSleepUntil(until, keyArrived);
+    return keyArrived;
 }
 
 }  // namespace
 
+WakeCause hostSleepUntil(double until, bool& keyArrived) {
+    keyArrived = false;
+    const double left = until - hostNow();
+    if (left <= 0) return hangUpArrived ? WakeCause::hangUp : WakeCause::timeOut;
+    return waitForEvents(std::ceil(left * 1000), keyArrived);
+}
+
 void hostCatchHangUp() {
+    if (hangUpPipe[0] < 0 && pipe2(hangUpPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        hangUpPipe[0] = hangUpPipe[1] = -1;
     struct sigaction hangUp {};
     hangUp.sa_handler = [](int) {
+        const int savedErrno = errno;
         hangUpArrived = 1;
+        // A full pipe has a byte in it already.
+        if (hangUpPipe[1] >= 0) (void)!write(hangUpPipe[1], "", 1);
         if (sdlTakesTermination) kill(getpid(), SIGTERM);
+        errno = savedErrno;
     };
     sigemptyset(&hangUp.sa_mask);
     sigaction(SIGHUP, &hangUp, nullptr);
@@ -185,6 +239,7 @@ void hostStart() {
         std::exit(1);
     }
     started = true;
+    displayConnection = videoConnectionDescriptor();
     SDL_StartTextInput();
     // The window shows before the sound starts, which may take a sound server a while.
     presentIfDue();
@@ -195,6 +250,7 @@ void hostStop() {
     if (!started) return;
     audioClose();
     windowRemember();
+    displayConnection = -1;
     videoClose();
     sdlTakesTermination = 0;
     SDL_Quit();

@@ -13,10 +13,20 @@
 // events; call it first, before anything can be written.
 void hostCatchHangUp();
 
+// Why a wait of the host for events ended.
+enum class WakeCause { event, hangUp, timeOut };
+// Sleeps until an event, a hang-up or `until` (hostNow() seconds), whichever comes first, and
+// takes the events that came. Every wait of the host for a key sleeps here. `keyArrived` tells
+// whether a key for the game arrived.
+WakeCause hostSleepUntil(double until, bool& keyArrived);
+
 // Before SDL starts: keeps the system libraries' noise off the terminal (sdl_quiet_start.cpp).
 void quietStart();
 // Why no window could be opened, naming the display that was asked for.
 std::string noDisplayReason();
+// Why SDL's video did not start: a video driver asked for that this SDL does not have (naming it
+// and SDL's error), or else the display's reason.
+std::string videoStartFailure();
 
 // Opens the window at the largest 2x-or-better 4:3 size that fits the desktop, and what draws in
 // it: a GPU's renderer, or else the window's surface. False (with the reason on stderr) when
@@ -38,6 +48,9 @@ double videoLastPresent();
 // What draws the picture: "window-surface", or the name of the SDL renderer.
 const char* videoDrawingName();
 double videoFrameSeconds();
+// The file descriptor of the window's connection to an X server, readable when the server has
+// sent something; -1 for other displays.
+int videoConnectionDescriptor();
 
 // The size and fullscreen choice the window opens with: as the last game left it (within this
 // desktop), else `standard` in a window; MARLOVINTA_FULLSCREEN chooses fullscreen for this start.

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -53,6 +54,30 @@ void quietStart() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
     quietenAlsa();
     keepComposeTableParsed();
+}
+
+std::string videoStartFailure() {
+    if (!isSet("SDL_VIDEODRIVER")) return noDisplayReason();
+    // SDL tries each of a list separated by commas.
+    const std::string asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::string available;
+    bool anyAvailable = false;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name) continue;
+        available += (available.empty() ? "" : ", ") + std::string(name);
+        std::size_t from = 0;
+        while (from <= asked.size()) {
+            const std::size_t end = std::min(asked.find(',', from), asked.size());
+            const std::string one = asked.substr(from, end - from);
+            if (!one.empty() && SDL_strcasecmp(one.c_str(), name) == 0) anyAvailable = true;
+            from = end + 1;
+        }
+    }
+    if (anyAvailable) return noDisplayReason();
+    return "the video driver that SDL_VIDEODRIVER=" + asked +
+           " names is not available (SDL: " + SDL_GetError() + "); this SDL has " +
+           (available.empty() ? "none" : available);
 }
 
 std::string noDisplayReason() {

@@ -20,6 +20,9 @@
 #include "platform/screen_model.h"
 #include "sdl_parts.h"
 
+// Last: the X library's headers define short names (None, Status, Bool) as macros.
+#include <SDL_syswm.h>
+
 namespace {
 
 // The picture is 4:3 whatever its pixels: 640 x 350 fills the monitor, so each pixel is 1.37
@@ -290,7 +293,7 @@ void presentWithRenderer(const Frame& frame) {
 
 bool videoOpen() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "MARLOVINTA: %s\n", noDisplayReason().c_str());
+        std::fprintf(stderr, "MARLOVINTA: %s\n", videoStartFailure().c_str());
         return false;
     }
     // With no display SDL falls back to drawing nowhere; a game nobody can see would only
@@ -394,6 +397,18 @@ void videoPresent(double now) {
         presentToSurface(*frame, changedRows);
     video.shown = want;
     video.lastPresent = now;
+}
+
+int videoConnectionDescriptor() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!video.window) return -1;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(video.window, &info) != SDL_TRUE) return -1;
+    if (info.subsystem == SDL_SYSWM_X11 && info.info.x11.display)
+        return ConnectionNumber(info.info.x11.display);
+#endif
+    return -1;
 }
 
 const char* videoDrawingName() {
