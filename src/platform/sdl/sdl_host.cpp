@@ -240,6 +240,8 @@ void hostStart() {
     }
     started = true;
     displayConnection = videoConnectionDescriptor();
+    // The host's own wait needs no quit event: the pipe wakes it.
+    if (displayConnection >= 0) sdlTakesTermination = 0;
     SDL_StartTextInput();
     // The window shows before the sound starts, which may take a sound server a while.
     presentIfDue();

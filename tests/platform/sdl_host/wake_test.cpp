@@ -3,6 +3,7 @@
 // time-out, so a wait that does not wake fails here by its cause, not by a measured time. Each
 // case runs in a child of its own, since a hang-up ends the host for good.
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -35,7 +36,10 @@ constexpr double WAIT_SECONDS = 5.0;
 // How long after the wait begins the event comes, in the cases where it comes during the wait.
 constexpr auto DURING_DELAY = std::chrono::milliseconds(50);
 
-enum class Source { hangUp, key, windowEvent };
+// A hang-up handled by the thread that makes it (so the main thread's wait is not interrupted
+// by it, as when it comes just before the wait), or sent to the process (the main thread takes
+// it), a key, a window event.
+enum class Source { hangUp, hangUpToTheProcess, key, windowEvent };
 enum class Moment { beforeTheWait, duringTheWait };
 
 struct WakeCase {
@@ -49,6 +53,8 @@ const WakeCase WAKE_CASES[] = {
     // name                   source               moment                  expected
     {"HangUpBefore", Source::hangUp, Moment::beforeTheWait, "woke by a hang-up, ended"},
     {"HangUpDuring", Source::hangUp, Moment::duringTheWait, "woke by a hang-up, ended"},
+    {"HangUpToTheProcessDuring", Source::hangUpToTheProcess, Moment::duringTheWait,
+     "woke by a hang-up, ended"},
     {"KeyBefore", Source::key, Moment::beforeTheWait, "woke by an event, key arrived"},
     {"KeyDuring", Source::key, Moment::duringTheWait, "woke by an event, key arrived"},
     {"WindowEventBefore", Source::windowEvent, Moment::beforeTheWait, "woke by an event, no key"},
@@ -119,6 +125,10 @@ void sendFromOutside(Source source, ::Window window) {
 // Makes the event come, from whichever thread calls it.
 void makeEvent(Source source) {
     if (source == Source::hangUp) {
+        pthread_kill(pthread_self(), SIGHUP);
+        return;
+    }
+    if (source == Source::hangUpToTheProcess) {
         kill(getpid(), SIGHUP);
         return;
     }
@@ -189,7 +199,7 @@ const char* causeText(WakeCause cause) {
         ended = true;
     }
     std::string said = std::string("woke by ") + causeText(cause);
-    if (cause == WakeCause::hangUp)
+    if (wakeCase.source == Source::hangUp || wakeCase.source == Source::hangUpToTheProcess)
         said += ended ? ", ended" : ", not ended";
     else
         said += keyArrived && !typeAheadEmpty() ? ", key arrived" : ", no key";
