@@ -151,16 +151,16 @@ WakeCause waitOnConnection(int milliseconds) {
     if (SDL_PollEvent(nullptr)) return WakeCause::event;
     pollfd sources[2] = {{displayConnection, POLLIN, 0}, {hangUpPipe[0], POLLIN, 0}};
     const int ready = poll(sources, hangUpPipe[0] >= 0 ? 2 : 1, milliseconds);
+    if (ready == 0) return WakeCause::timeOut;
     if (hangUpArrived) return WakeCause::hangUp;
     // A signal ends the wait too: SDL turns an interrupt or a termination into a quit event.
-    return ready == 0 ? WakeCause::timeOut : WakeCause::event;
+    return WakeCause::event;
 }
 
 // Where SDL waits itself, the event that ended its wait is taken here.
 WakeCause waitInSdl(int milliseconds, bool& keyArrived) {
     SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, milliseconds))
-        return hangUpArrived ? WakeCause::hangUp : WakeCause::timeOut;
+    if (!SDL_WaitEventTimeout(&event, milliseconds)) return WakeCause::timeOut;
     keyArrived = takeEvent(event);
     return hangUpArrived ? WakeCause::hangUp : WakeCause::event;
 }
@@ -205,7 +205,7 @@ bool sleepUntilAbout(double until) {
 WakeCause hostSleepUntil(double until, bool& keyArrived) {
     keyArrived = false;
     const double left = until - hostNow();
-    if (left <= 0) return hangUpArrived ? WakeCause::hangUp : WakeCause::timeOut;
+    if (left <= 0) return WakeCause::timeOut;
     return waitForEvents(std::ceil(left * 1000), keyArrived);
 }
 
