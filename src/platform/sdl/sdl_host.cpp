@@ -145,7 +145,6 @@ double nextChore(double now) {
 // overtake that message at the server, which then refuses it, and the X library ends the
 // program with an error. Waiting here, SDL never sends one.
 WakeCause waitOnConnection(int milliseconds) {
-    if (hangUpArrived) return WakeCause::hangUp;
     // Reads what the connection holds into SDL's queue: the socket is empty when this finds
     // nothing, so the poll below sees the next thing the server sends.
     if (SDL_PollEvent(nullptr)) return WakeCause::event;
@@ -172,6 +171,7 @@ WakeCause waitForEvents(double milliseconds, bool& keyArrived) {
     const double longest = std::numeric_limits<int>::max();
     const int wait = static_cast<int>(std::clamp(milliseconds, 0.0, longest));
     keyArrived = false;
+    if (hangUpArrived) return WakeCause::hangUp;
     const WakeCause cause =
         displayConnection >= 0 ? waitOnConnection(wait) : waitInSdl(wait, keyArrived);
     if (cause != WakeCause::timeOut) keyArrived |= takeEvents();
