@@ -49,17 +49,25 @@ struct WakeCase {
     const char* expected;  // what the child says of the wait's end
 };
 
+// clang-format off
 const WakeCase WAKE_CASES[] = {
-    // name                   source               moment                  expected
-    {"HangUpBefore", Source::hangUp, Moment::beforeTheWait, "woke by a hang-up, ended"},
-    {"HangUpDuring", Source::hangUp, Moment::duringTheWait, "woke by a hang-up, ended"},
-    {"HangUpToTheProcessDuring", Source::hangUpToTheProcess, Moment::duringTheWait,
-     "woke by a hang-up, ended"},
-    {"KeyBefore", Source::key, Moment::beforeTheWait, "woke by an event, key arrived"},
-    {"KeyDuring", Source::key, Moment::duringTheWait, "woke by an event, key arrived"},
-    {"WindowEventBefore", Source::windowEvent, Moment::beforeTheWait, "woke by an event, no key"},
-    {"WindowEventDuring", Source::windowEvent, Moment::duringTheWait, "woke by an event, no key"},
+    // name                       source                      moment                 expected
+    {"HangUpBefore",              Source::hangUp,             Moment::beforeTheWait,
+     "woke by a hang-up before its end, ended"},
+    {"HangUpDuring",              Source::hangUp,             Moment::duringTheWait,
+     "woke by a hang-up before its end, ended"},
+    {"HangUpToTheProcessDuring",  Source::hangUpToTheProcess, Moment::duringTheWait,
+     "woke by a hang-up before its end, ended"},
+    {"KeyBefore",                 Source::key,                Moment::beforeTheWait,
+     "woke by an event before its end, key arrived"},
+    {"KeyDuring",                 Source::key,                Moment::duringTheWait,
+     "woke by an event before its end, key arrived"},
+    {"WindowEventBefore",         Source::windowEvent,        Moment::beforeTheWait,
+     "woke by an event before its end, no key"},
+    {"WindowEventDuring",         Source::windowEvent,        Moment::duringTheWait,
+     "woke by an event before its end, no key"},
 };
+// clang-format on
 
 void PrintTo(const WakeCase& wakeCase, std::ostream* out) {
     *out << wakeCase.name;
@@ -190,7 +198,10 @@ const char* causeText(WakeCause cause) {
         });
     }
     bool keyArrived = false;
-    const WakeCause cause = hostSleepUntil(hostNow() + WAIT_SECONDS, keyArrived);
+    const double until = hostNow() + WAIT_SECONDS;
+    const WakeCause cause = hostSleepUntil(until, keyArrived);
+    // A wait that slept to its end and only then looked is no wake-up, whatever it answers.
+    const bool beforeItsEnd = hostNow() < until;
     if (later.joinable()) later.join();
     bool ended = false;
     try {
@@ -198,7 +209,8 @@ const char* causeText(WakeCause cause) {
     } catch (const ProgramEnd&) {
         ended = true;
     }
-    std::string said = std::string("woke by ") + causeText(cause);
+    std::string said = std::string("woke by ") + causeText(cause) +
+                       (beforeItsEnd ? " before its end" : " at its end");
     if (wakeCase.source == Source::hangUp || wakeCase.source == Source::hangUpToTheProcess)
         said += ended ? ", ended" : ", not ended";
     else
