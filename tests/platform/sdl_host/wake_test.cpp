@@ -73,13 +73,26 @@ void PrintTo(const WakeCase& wakeCase, std::ostream* out) {
     *out << wakeCase.name;
 }
 
-// The child's own home, configuration and cache: the window remembers its size there.
+// The child's own home, configuration and cache (the window remembers its size there), removed
+// when it ends.
+std::filesystem::path scratchHome;
+
+[[noreturn]] void endChild(int code) {
+    std::error_code ignored;
+    if (!scratchHome.empty()) std::filesystem::remove_all(scratchHome, ignored);
+    std::exit(code);
+}
+
 void useScratchHome() {
-    char pattern[] = "/tmp/sdl-host-wake.XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (!folder) std::exit(3);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "sdl-host-wake.XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::exit(3);
+    scratchHome = pattern;
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
-        setenv(name, folder, 1);
+        setenv(name, pattern.c_str(), 1);
+    // No sound is wanted, and no window on the desktop unless a display is asked for by name.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
 }
 
 bool onX11() {
@@ -105,7 +118,7 @@ bool onX11() {
 // another program would.
 void sendFromOutside(Source source, ::Window window) {
     Display* display = XOpenDisplay(nullptr);
-    if (!display) std::exit(4);
+    if (!display) endChild(4);
     XEvent event{};
     long mask = 0;
     if (source == Source::key) {
@@ -143,7 +156,7 @@ void makeEvent(Source source) {
 #if defined(WAKE_TEST_X11)
     if (onX11()) {
         static const ::Window window = gameWindow();
-        if (window == 0) std::exit(5);
+        if (window == 0) endChild(5);
         sendFromOutside(source, window);
         return;
     }
@@ -159,7 +172,7 @@ void makeEvent(Source source) {
         event.type = SDL_WINDOWEVENT;
         event.window.event = SDL_WINDOWEVENT_EXPOSED;
     }
-    if (SDL_PushEvent(&event) != 1) std::exit(6);
+    if (SDL_PushEvent(&event) != 1) endChild(6);
 }
 
 const char* causeText(WakeCause cause) {
@@ -185,7 +198,7 @@ const char* causeText(WakeCause cause) {
     try {
         hostPumpInput();
     } catch (const ProgramEnd&) {
-        std::exit(7);
+        endChild(7);
     }
     clearTypeAhead();
     std::thread later;
@@ -217,7 +230,7 @@ const char* causeText(WakeCause cause) {
         said += keyArrived && !typeAheadEmpty() ? ", key arrived" : ", no key";
     std::fprintf(stderr, "%s (%s)\n", said.c_str(), SDL_GetCurrentVideoDriver());
     hostStop();
-    std::exit(0);
+    endChild(0);
 }
 
 class WakeTest : public ::testing::TestWithParam<WakeCase> {};
