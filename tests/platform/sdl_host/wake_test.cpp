@@ -1,7 +1,8 @@
 // The SDL host's wait for a key ends on a hang-up, a key or a window event, whether it came just
 // before the wait or during it, and says so: the wait's own answer tells an event from its
-// time-out, so a wait that does not wake fails here by its cause, not by a measured time. Each
-// case runs in a child of its own, since a hang-up ends the host for good.
+// time-out, and a wait that slept to its end before looking is caught by ending there; a wait
+// that does not wake fails by that, never by a duration measured against a tolerance. Each case
+// runs in a child of its own, since a hang-up ends the host for good.
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
