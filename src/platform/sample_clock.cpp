@@ -4,46 +4,45 @@
 #include <algorithm>
 #include <cmath>
 
-SampleClock::SampleClock(double period)
-    : delay_(2 * period),
-      resyncLimit_(4 * period + 0.02),
-      sampleTime_(NAN),
-      renderedUntil_(-INFINITY) {}
+SampleClock::SampleClock(double bufferSeconds, double sampleSeconds, double tailSeconds)
+    : delay_(2 * bufferSeconds),
+      resyncLimit_(4 * bufferSeconds + 0.02),
+      sample_(sampleSeconds),
+      tail_(tailSeconds),
+      deviceTime_(0),
+      time_(NAN),
+      renderedUntil_(-INFINITY),
+      followUntil_(-INFINITY),
+      next_(0) {}
 
-void SampleClock::restart() {
-    sampleTime_ = NAN;
-    renderedUntil_ = -INFINITY;
+void SampleClock::startBuffer(double now) {
+    deviceTime_ = now - delay_;
+    next_ = 0;
 }
 
-double SampleClock::startBuffer(double now, bool sounding,
-                                const std::deque<ScheduledSound>& schedule, double audibleBelow) {
-    const double target = now - delay_;
-    if (!std::isnan(sampleTime_) && std::fabs(sampleTime_ - target) > resyncLimit_) {
-        sampleTime_ = target;
-    } else if (sounding && !std::isnan(sampleTime_)) {
-        const double nudged = sampleTime_ + (target - sampleTime_) * NUDGE;
-        // A step back plays a moment of the sound again, never the silence before its start:
-        // that would cut the sound's first samples off from the rest of it.
-        double playingFrom = -INFINITY;
-        for (const ScheduledSound& sound : schedule) {
-            if (sound.start >= sampleTime_) break;
-            if (!over(sound) && sound.pitch < audibleBelow)
-                playingFrom = std::max(playingFrom, sound.start);
-        }
-        sampleTime_ =
-            nudged < sampleTime_ ? std::max(nudged, std::min(playingFrom, sampleTime_)) : nudged;
+double SampleClock::horizon(int samples) const {
+    const double from = std::isnan(time_) ? deviceTime_ : std::max(deviceTime_, time_ + sample_);
+    return from + (samples + 1) * sample_;
+}
+
+double SampleClock::nextPitch(const std::vector<ScheduledSound>& due) {
+    const double device = deviceTime_;
+    deviceTime_ += sample_;
+    while (next_ < due.size() && over(due[next_])) ++next_;
+    double time;
+    if (!std::isnan(time_) && time_ + sample_ < followUntil_) {
+        time = time_ + sample_;
+        // Behind by more than the limit a late start is kept to, by a buffer: the device stalled.
+        if (device - time > resyncLimit_ + delay_ / 2) time = device;
     } else {
-        double from = target;
-        for (const ScheduledSound& sound : schedule) {
-            if (sound.start >= from) break;
-            if (!over(sound) && sound.pitch < audibleBelow) from = sound.start;
-        }
-        sampleTime_ = std::max(from, target - resyncLimit_);
+        const double nextStart = next_ < due.size() ? due[next_].start : INFINITY;
+        time = std::max(std::min(device, nextStart), device - resyncLimit_);
     }
-    return sampleTime_;
-}
-
-void SampleClock::finishBuffer(double last) {
-    sampleTime_ = last;
-    renderedUntil_ = std::max(renderedUntil_, last);
+    // A jump over a stall leaves out what it passes.
+    while (next_ < due.size() && due[next_].end <= time) ++next_;
+    time_ = time;
+    renderedUntil_ = std::max(renderedUntil_, time + sample_);
+    if (next_ == due.size() || due[next_].start > time) return 0;
+    followUntil_ = due[next_].end + tail_;
+    return due[next_].pitch;
 }

@@ -1,136 +1,178 @@
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "platform/sample_clock.h"
 
 namespace {
 
-constexpr double PERIOD = 512.0 / 48000;
-constexpr double AUDIBLE_BELOW = 24000;
+constexpr double RATE = 48000;
+constexpr int SAMPLES = 512;
+constexpr double PERIOD = SAMPLES / RATE;
+constexpr double SAMPLE = 1 / RATE;
+constexpr double TAIL = 0.001;
+// The interval of SDL's disk driver: it sleeps a whole 10 ms between buffers of 10.67 ms.
+constexpr double FAST_DRIVER = 0.01014;
 
-// The callbacks of a device: buffers of PERIOD asked for every `interval` seconds of the game
-// clock from `start`, each rendered to its end, sounding on where a sound went past the end of
-// the buffer before. Returns the first sample's time of each.
-std::vector<double> run(SampleClock& clock, const std::deque<ScheduledSound>& schedule,
-                        double start, double interval, int buffers) {
-    std::vector<double> firsts;
-    bool sounding = false;
-    for (int i = 0; i < buffers; ++i) {
-        const double first =
-            clock.startBuffer(start + i * interval, sounding, schedule, AUDIBLE_BELOW);
-        firsts.push_back(first);
-        const double last = first + PERIOD;
-        clock.finishBuffer(last);
-        sounding = false;
-        for (const ScheduledSound& sound : schedule)
-            sounding |= sound.start < last && sound.end > last;
+// A sound, and the game time at which the game scheduled it.
+struct Scheduled {
+    double at;
+    ScheduledSound sound;
+};
+
+// A stretch of samples of one pitch: where the device's clock put its first sample (the moment
+// its buffer was asked for, less the delay, plus its place in the buffer) and how many there are.
+struct Note {
+    double start;
+    long samples;
+    double pitch;
+};
+
+// The callbacks of a device, one every `interval` seconds of the game clock from `first`
+// (`intervals` overrides some of them, after a stall for example), each given the sounds
+// scheduled by then, as the host's callback takes them. Returns the notes rendered.
+std::vector<Note> play(const std::vector<Scheduled>& sounds, double first, double interval,
+                       int buffers, const std::vector<std::pair<int, double>>& intervals = {}) {
+    SampleClock clock(PERIOD, SAMPLE, TAIL);
+    std::vector<Note> notes;
+    double now = first;
+    double previous = 0;
+    for (int b = 0; b < buffers; ++b) {
+        clock.startBuffer(now);
+        std::vector<ScheduledSound> due;
+        for (const Scheduled& s : sounds)
+            if (s.at <= now && s.sound.start < clock.horizon(SAMPLES) && !clock.over(s.sound))
+                due.push_back(s.sound);
+        for (int i = 0; i < SAMPLES; ++i) {
+            const double pitch = clock.nextPitch(due);
+            if (pitch > 0 && pitch == previous)
+                ++notes.back().samples;
+            else if (pitch > 0)
+                notes.push_back({now - clock.delay() + i * SAMPLE, 1, pitch});
+            previous = pitch;
+        }
+        double next = interval;
+        for (const auto& [buffer, seconds] : intervals)
+            if (buffer == b) next = seconds;
+        now += next;
     }
-    return firsts;
+    return notes;
 }
 
-// Whether the buffers render the whole of a sound: some buffer holds its start.
-bool startRendered(const std::vector<double>& firsts, const ScheduledSound& sound) {
-    for (double first : firsts)
-        if (first <= sound.start && sound.start < first + PERIOD) return true;
-    return false;
+long samplesOf(double seconds) {
+    return std::lround(seconds * RATE);
+}
+
+// The game's own chain of tones: each starts as the one before ends, and is scheduled as that
+// one starts.
+std::vector<Scheduled> chain(double start, const std::vector<std::pair<double, double>>& tones) {
+    std::vector<Scheduled> sounds;
+    double at = start;
+    double from = start;
+    for (const auto& [seconds, pitch] : tones) {
+        sounds.push_back({at, {from, from + seconds, pitch}});
+        at = from;
+        from += seconds;
+    }
+    return sounds;
 }
 
 }  // namespace
 
-// A note shown and sounded at once lands in a later buffer, whatever the device's pace, whether
-// it was scheduled a moment before a buffer or just after one, or while the device was closed
-// and opening again took a while.
-TEST(SampleClockTest, EveryNoteKeepsItsStartAndStartsWithinTheDelay) {
+// Every note lasts exactly its length on the game clock, whatever the device's pace, and starts
+// when the device's clock comes to its start: a single note, the long chain of the handle's
+// clicks at one pitch, and alternating pitches that follow on without a gap.
+TEST(SampleClockTest, NotesLastTheirLengthAndStartOnTime) {
     struct Case {
         const char* name;
-        double interval;    // between callbacks
-        double noteAfter;   // the note's start after the last callback before it
-        double openedLate;  // the device opened this long after the note (0: open throughout)
+        double interval;
     };
-    const Case cases[] = {
-        {"real time, just after a buffer", PERIOD, 0.0001, 0},
-        {"real time, just before a buffer", PERIOD, PERIOD - 0.0001, 0},
-        {"a driver 4 % fast", PERIOD * 0.96, 0.0001, 0},
-        {"a driver 10 % slow", PERIOD * 1.1, 0.0001, 0},
-        {"the device opened 5 ms late", PERIOD, 0, 0.005},
-        {"the device opened 40 ms late", PERIOD, 0, 0.040},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SampleClock clock(PERIOD);
-        std::deque<ScheduledSound> schedule;
-        double now = 10.0;
-        if (c.openedLate == 0) {
-            run(clock, schedule, now - 2, c.interval, static_cast<int>(2 / c.interval));
-            now += c.noteAfter;
-        }
-        const ScheduledSound note{now, now + 0.1, 1000};
-        schedule.push_back(note);
-        if (c.openedLate > 0) clock.restart();
-        const double firstCallback =
-            c.openedLate > 0 ? now + c.openedLate : now - c.noteAfter + c.interval;
-        const std::vector<double> firsts = run(clock, schedule, firstCallback, c.interval, 20);
-        EXPECT_TRUE(startRendered(firsts, note));
-        // When the note's buffer is asked for, how far into it the note lies: what it is late.
-        for (std::size_t i = 0; i < firsts.size(); ++i)
-            if (firsts[i] <= note.start && note.start < firsts[i] + PERIOD) {
-                const double asked = firstCallback + i * c.interval;
-                const double late = asked + (note.start - firsts[i]) - note.start;
-                EXPECT_LE(late, std::max(clock.delay(), c.openedLate) + 0.001);
-            }
+    const Case paces[] = {{"real time", PERIOD},
+                          {"the disk driver, 5 % fast", FAST_DRIVER},
+                          {"a driver 3 % slow", PERIOD * 1.03}};
+    const double click = 1.0 / (1193182.0 / 65536.0);
+    for (const Case& pace : paces) {
+        SCOPED_TRACE(pace.name);
+        const std::vector<Note> single =
+            play({{10.0, {10.0, 10.1, 1000}}}, 9.0, pace.interval, 200);
+        ASSERT_EQ(single.size(), 1u);
+        EXPECT_EQ(single[0].samples, samplesOf(0.1));
+        EXPECT_NEAR(single[0].start, 10.0, SAMPLE);
+
+        std::vector<std::pair<double, double>> clicks(22, {click, 13000});
+        const std::vector<Note> whine = play(chain(10.0, clicks), 9.0, pace.interval, 300);
+        ASSERT_EQ(whine.size(), 1u);
+        EXPECT_NEAR(whine[0].samples, samplesOf(22 * click), 1);
+        EXPECT_NEAR(whine[0].start, 10.0, SAMPLE);
+
+        std::vector<std::pair<double, double>> alert;
+        for (int i = 0; i < 7; ++i) alert.push_back({click, i % 2 == 0 ? 1260.0 : 1530.0});
+        const std::vector<Note> warble = play(chain(10.0, alert), 9.0, pace.interval, 200);
+        ASSERT_EQ(warble.size(), 7u);
+        EXPECT_NEAR(warble[0].start, 10.0, SAMPLE);
+        // Inside the warble its tones follow on sample by sample, each exactly its length.
+        for (std::size_t i = 0; i < warble.size(); ++i)
+            EXPECT_NEAR(warble[i].samples, samplesOf(click), 1) << "tone " << i;
     }
 }
 
-// While nothing sounds the clock stays its delay behind the game's, not ahead as a fast driver
-// would take it; a sound already rendered is over even where the clock stepped back.
-TEST(SampleClockTest, SilenceHoldsTheDelayAndNothingIsRenderedTwice) {
-    SampleClock clock(PERIOD);
-    std::deque<ScheduledSound> schedule;
-    const std::vector<double> firsts = run(clock, schedule, 1.0, PERIOD * 0.9, 100);
-    const double lastAsked = 1.0 + 99 * PERIOD * 0.9;
-    EXPECT_NEAR(firsts.back(), lastAsked - clock.delay(), 1e-9);
+// In the silences the clock goes back to the device's: after a long note, and in the short gaps
+// of a tune, each note starts on the device's clock at its own start (where a device's buffers
+// do not meet, within the step from one to the next).
+TEST(SampleClockTest, SilencesFollowTheDevice) {
+    for (double interval : {FAST_DRIVER, PERIOD * 1.03}) {
+        SCOPED_TRACE(interval);
+        const std::vector<Note> two =
+            play({{10.0, {10.0, 11.0, 440}}, {11.0, {11.05, 11.15, 880}}}, 9.0, interval, 300);
+        ASSERT_EQ(two.size(), 2u);
+        EXPECT_EQ(two[0].samples, samplesOf(1.0));
+        EXPECT_EQ(two[1].samples, samplesOf(0.1));
+        EXPECT_NEAR(two[1].start, 11.05, SAMPLE);
 
-    const ScheduledSound played{lastAsked - 0.030, lastAsked - 0.015, 1000};
-    EXPECT_TRUE(clock.over(played));
-    schedule.push_back(played);
-    // An over sound does not hold the clock back at its start.
-    EXPECT_NEAR(clock.startBuffer(lastAsked + 0.001, false, schedule, AUDIBLE_BELOW),
-                lastAsked + 0.001 - clock.delay(), 1e-9);
-    // Nor does one too high to hear.
-    SampleClock fresh(PERIOD);
-    std::deque<ScheduledSound> high{{5.0, 5.5, 30000}};
-    EXPECT_NEAR(fresh.startBuffer(5.01, false, high, AUDIBLE_BELOW), 5.01 - fresh.delay(), 1e-9);
+        // Notes of 16.4 ms with gaps of 2.3 ms, queued ahead.
+        std::vector<Scheduled> tune;
+        for (int i = 0; i < 40; ++i) {
+            const double start = 10.0 + i * 0.01875;
+            tune.push_back({10.0, {start, start + 0.01875 * 7 / 8, 262.0 + 20 * (i % 2)}});
+        }
+        const std::vector<Note> notes = play(tune, 9.0, interval, 300);
+        ASSERT_EQ(notes.size(), tune.size());
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            EXPECT_NEAR(notes[i].start, tune[i].sound.start,
+                        std::fabs(interval - PERIOD) + 2 * SAMPLE)
+                << "note " << i;
+            EXPECT_NEAR(notes[i].samples, samplesOf(0.01875 * 7 / 8), 1) << "note " << i;
+        }
+    }
 }
 
-// While a sound plays the clock goes on sample by sample, nudged towards its target; far off,
-// after a stall, it jumps.
-TEST(SampleClockTest, SoundingBuffersFollowOnAndStallsJump) {
-    SampleClock clock(PERIOD);
-    std::deque<ScheduledSound> schedule;
-    const double first = clock.startBuffer(2.0, false, schedule, AUDIBLE_BELOW);
-    clock.finishBuffer(first + PERIOD);
-    // Asked for 2 ms late: the next buffer continues, made up by a fifth of the distance.
-    const double next = clock.startBuffer(2.0 + PERIOD + 0.002, true, schedule, AUDIBLE_BELOW);
-    EXPECT_NEAR(next, first + PERIOD + 0.002 * SampleClock::NUDGE, 1e-9);
-    clock.finishBuffer(next + PERIOD);
-    const double stalled = clock.startBuffer(3.0, true, schedule, AUDIBLE_BELOW);
-    EXPECT_NEAR(stalled, 3.0 - clock.delay(), 1e-9);
+// A note scheduled while the device was closed, the device opening late, sounds whole from its
+// start;
+// one scheduled further back than the resync limit loses what lies beyond it.
+TEST(SampleClockTest, LateNotesSoundWholeOnce) {
+    for (double late : {0.005, 0.040}) {
+        SCOPED_TRACE(late);
+        const std::vector<Note> notes = play({{10.0, {10.0, 10.1, 1000}}}, 10.0 + late, PERIOD, 50);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].samples, samplesOf(0.1));
+        // On time while the lateness is within the delay, else at the device's first sample.
+        EXPECT_NEAR(notes[0].start, std::max(10.0, 10.0 + late - 2 * PERIOD), SAMPLE);
+    }
+    const double resyncLimit = 4 * PERIOD + 0.02;
+    const std::vector<Note> cut = play({{10.0, {10.0, 10.5, 1000}}}, 10.3, PERIOD, 100);
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].samples, samplesOf(0.5 - 0.3 + 2 * PERIOD + resyncLimit));
 }
 
-// A driver that asks for buffers faster than they play takes the clock back a little at each
-// buffer while a sound plays, but never back over the sound's start: a note starting in a
-// buffer's last samples is not heard once, cut off, and then again.
-TEST(SampleClockTest, ANudgeBackStopsAtTheStartOfTheSoundPlaying) {
-    constexpr double SAMPLE = 1.0 / 48000;
-    SampleClock clock(PERIOD);
-    const double first = clock.startBuffer(2.0, false, {}, AUDIBLE_BELOW);
-    clock.finishBuffer(first + PERIOD);
-    const std::deque<ScheduledSound> schedule{{first + PERIOD - 2 * SAMPLE, 2.5, 1000}};
-    const double fast = 2.0 + PERIOD * 0.96;
-    EXPECT_NEAR(clock.startBuffer(fast, true, schedule, AUDIBLE_BELOW), schedule[0].start, 1e-12);
-    // Well into the sound the step back is the whole nudge.
-    clock.finishBuffer(2.2);
-    EXPECT_NEAR(clock.startBuffer(2.2 + clock.delay() - 0.001, true, schedule, AUDIBLE_BELOW),
-                2.2 - 0.001 * SampleClock::NUDGE, 1e-12);
+// A device that stalls inside a note makes the clock jump: what the stall passed over is left
+// out, not played late; and a note that was played is not played again.
+TEST(SampleClockTest, AStallInsideANoteJumps) {
+    const std::vector<Note> notes = play({{10.0, {10.0, 10.5, 1000}}, {10.0, {10.6, 10.7, 500}}},
+                                         9.9, PERIOD, 100, {{30, 0.2}});
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_LT(notes[0].samples, samplesOf(0.5) - samplesOf(0.1));
+    EXPECT_EQ(notes[1].samples, samplesOf(0.1));
+    EXPECT_NEAR(notes[1].start, 10.6, SAMPLE);
 }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/audio_rest.h"
 #include "platform/host.h"
 #include "platform/sample_clock.h"
 #include "platform/speaker_internal.h"
@@ -29,13 +30,11 @@ constexpr int WANTED_SAMPLES = 512;
 // Sounds long over are forgotten whether or not anything played them.
 constexpr double KEEP_SECONDS = 1.0;
 constexpr std::size_t LONGEST_SCHEDULE = 4096;
-// Silence after which the device closes.
-constexpr double CLOSE_AFTER_SECONDS = 1.0;
 
 struct Audio {
     bool available = false;  // the audio subsystem started and a device opened once
     SDL_AudioDeviceID device = 0;
-    double silentFrom = 0;  // the game time at which the last sound scheduled ends
+    AudioRest rest;  // when the device closes and opens again
     double rate = WANTED_RATE;
 
     std::mutex mutex;  // guards `schedule`, which the game adds to and the callback reads
@@ -82,32 +81,23 @@ void SDLCALL render(void*, Uint8* stream, int length) {
 
     audio.due.clear();
     std::unique_lock<std::mutex> hold(audio.mutex);
-    const double first =
-        audio.clock.startBuffer(hostNow(), audio.gain > 0, audio.schedule, audio.rate / 2);
-    const double last = first + count * dt;
-    forgetOldSounds(first - KEEP_SECONDS);
+    const double now = hostNow();
+    audio.clock.startBuffer(now);
+    forgetOldSounds(now - audio.clock.delay() - KEEP_SECONDS);
+    const double horizon = audio.clock.horizon(count);
     for (const Sound& sound : audio.schedule) {
-        if (sound.start >= last) break;
-        if (sound.end > first && !audio.clock.over(sound)) audio.due.push_back(sound);
+        if (sound.start >= horizon) break;
+        // Pitches the output cannot carry are left silent.
+        if (!audio.clock.over(sound) && audible(sound)) audio.due.push_back(sound);
     }
     hold.unlock();
-    audio.clock.finishBuffer(last);
 
-    if (audio.due.empty() && audio.gain == 0) {
-        std::fill(out, out + count, 0.0f);
-        return;
-    }
     const double rampStep = dt / RAMP_SECONDS;
-    std::size_t next = 0;
     for (int i = 0; i < count; ++i) {
-        const double t = first + i * dt;
-        while (next < audio.due.size() && audio.due[next].end <= t) ++next;
-        bool sounding = next < audio.due.size() && audio.due[next].start <= t;
-        // Pitches the output cannot carry are left silent.
-        if (sounding && !audible(audio.due[next])) sounding = false;
-        if (sounding) audio.pitch = audio.due[next].pitch;
+        const double pitch = audio.clock.nextPitch(audio.due);
+        if (pitch > 0) audio.pitch = pitch;
         audio.gain =
-            sounding ? std::min(1.0, audio.gain + rampStep) : std::max(0.0, audio.gain - rampStep);
+            pitch > 0 ? std::min(1.0, audio.gain + rampStep) : std::max(0.0, audio.gain - rampStep);
         float sample = 0;
         if (audio.gain > 0 && audio.pitch > 0) {
             const double step = audio.pitch * dt;
@@ -135,7 +125,8 @@ bool openDevice() {
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (audio.device == 0) return false;
     audio.rate = have.freq;
-    audio.clock = SampleClock(static_cast<double>(have.samples) / have.freq);
+    audio.clock =
+        SampleClock(static_cast<double>(have.samples) / have.freq, 1.0 / have.freq, RAMP_SECONDS);
     audio.gain = 0;
     return true;
 }
@@ -159,7 +150,7 @@ void audioOpen() {
         return;
     }
     audio.available = true;
-    audio.silentFrom = hostNow();
+    audio.rest.opened(hostNow());
     SDL_PauseAudioDevice(audio.device, 0);
 }
 
@@ -178,8 +169,7 @@ void audioSchedule(double start, double end, int frequency) {
         forgetOldSounds(hostNow() - KEEP_SECONDS);
         audio.schedule.push_back({start, end, pitch});
     }
-    audio.silentFrom = std::max(audio.silentFrom, end);
-    if (audio.device != 0) return;
+    if (!audio.rest.soundScheduled(end)) return;
     if (!openDevice()) {
         // The device went away: the game plays on silent.
         audio.available = false;
@@ -189,12 +179,11 @@ void audioSchedule(double start, double end, int frequency) {
 }
 
 double audioNextRest() {
-    return audio.device != 0 ? audio.silentFrom + CLOSE_AFTER_SECONDS
-                             : std::numeric_limits<double>::infinity();
+    return audio.available ? audio.rest.nextRest() : std::numeric_limits<double>::infinity();
 }
 
 void audioRest(double now) {
-    if (now < audioNextRest()) return;
+    if (!audio.available || !audio.rest.restAt(now)) return;
     closeDevice();
     std::lock_guard<std::mutex> hold(audio.mutex);
     audio.schedule.clear();
