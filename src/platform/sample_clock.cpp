@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+constexpr double CATCH_UP = 4;
+}  // namespace
+
 SampleClock::SampleClock(double bufferSeconds, double sampleSeconds, double tailSeconds)
     : delay_(2 * bufferSeconds),
       resyncLimit_(4 * bufferSeconds + 0.02),
@@ -37,6 +41,10 @@ double SampleClock::nextPitch(const std::vector<ScheduledSound>& due) {
     } else {
         const double nextStart = next_ < due.size() ? due[next_].start : INFINITY;
         time = std::max(std::min(device, nextStart), device - resyncLimit_);
+        // Behind the device, a silence is made up at four times the pace, so that a gap between
+        // two notes shrinks but stays: notes are not run together after a late buffer.
+        const double fastest = time_ + CATCH_UP * sample_;
+        if (!std::isnan(time_) && time > fastest && time > device - resyncLimit_) time = fastest;
     }
     // A jump over a stall leaves out what it passes.
     while (next_ < due.size() && due[next_].end <= time) ++next_;

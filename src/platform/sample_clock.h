@@ -30,9 +30,10 @@ public:
     double horizon(int samples) const;
     // The next sample: the pitch it sounds, or 0 for silence. `due` holds the sounds to play, in
     // order of start, the same through a buffer. While nothing sounds the clock steps to the
-    // device's at once, in either direction, but no later than the start of the next sound not
-    // yet over, so that a sound scheduled late or while the device was closed loses nothing of
-    // its start (unless it is more than the resync limit late).
+    // device's: back at once, forward at four times the pace of the samples (a gap between
+    // notes shrinks but stays), and no later than the start of the next sound not yet over, so that
+    // a sound scheduled late or while the device was closed loses nothing of its start (unless it
+    // is more than the resync limit late).
     double nextPitch(const std::vector<ScheduledSound>& due);
     // The game time of the sample last given.
     double time() const { return time_; }

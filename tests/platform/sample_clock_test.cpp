@@ -120,7 +120,7 @@ TEST(SampleClockTest, NotesLastTheirLengthAndStartOnTime) {
 
 // In the silences the clock goes back to the device's: after a long note, and in the short gaps
 // of a tune, each note starts on the device's clock at its own start (where a device's buffers
-// do not meet, within the step from one to the next).
+// do not meet, within the step from one to the next); after a late buffer, within a few notes.
 TEST(SampleClockTest, SilencesFollowTheDevice) {
     for (double interval : {FAST_DRIVER, PERIOD * 1.03}) {
         SCOPED_TRACE(interval);
@@ -139,6 +139,13 @@ TEST(SampleClockTest, SilencesFollowTheDevice) {
         }
         const std::vector<Note> notes = play(tune, 9.0, interval, 300);
         ASSERT_EQ(notes.size(), tune.size());
+        // A buffer 5 ms late in the tune: the gaps make up for it, shrunk but still there.
+        const std::vector<Note> late = play(tune, 9.0, interval, 300, {{100, interval + 0.005}});
+        ASSERT_EQ(late.size(), tune.size());
+        for (std::size_t i = 0; i < late.size(); ++i)
+            EXPECT_NEAR(late[i].samples, samplesOf(0.01875 * 7 / 8), 1) << "note " << i;
+        EXPECT_NEAR(late.back().start, tune.back().sound.start,
+                    std::fabs(interval - PERIOD) + 2 * SAMPLE);
         for (std::size_t i = 0; i < notes.size(); ++i) {
             EXPECT_NEAR(notes[i].start, tune[i].sound.start,
                         std::fabs(interval - PERIOD) + 2 * SAMPLE)
