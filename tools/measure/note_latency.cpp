@@ -102,7 +102,12 @@ int main(int argc, char** argv) {
     hostStop();
     std::vector<Buffer> buffers;
     std::ifstream in(stamps);
-    for (Buffer b{}; in >> b.time >> b.samples >> b.first >> b.last;) buffers.push_back(b);
+    for (std::string line; std::getline(in, line);) {
+        Buffer b{};
+        if (std::sscanf(line.c_str(), "buffer %lld %ld %ld %ld", &b.time, &b.samples, &b.first,
+                        &b.last) == 4)
+            buffers.push_back(b);
+    }
     if (buffers.empty()) {
         std::fprintf(stderr,
                      "note_latency: no buffers noted; is disk_audio_stamps.so preloaded?\n");
