@@ -4,10 +4,10 @@
 // size says little about when a buffer was written; and it empties the file at every opening of
 // the device. This passes every fwrite on and appends to MARLOVINTA_DISK_STAMPS, for each buffer
 // bound for that file, a line
-//   buffer NANOSECONDS SAMPLES FIRST LAST GAME_SWITCHES AUDIO_SWITCHES
+//   buffer NANOSECONDS SAMPLES FIRST LAST SWITCHES
 // (the monotonic clock as the write began, the number of float samples, the first and last
-// sounding sample or -1, and how often the program's main thread and the audio thread had been
-// taken off the processor against their will so far), and for each opening and closing of an
+// sounding sample or -1, and how often the program's main thread had been taken off the
+// processor against its will so far), and for each opening and closing of an
 // audio device "open NANOSECONDS RATE" (the samples a second it got, 0 if it got no device) and
 // "close NANOSECONDS", as the program asked for it. When
 // MARLOVINTA_DISK_SAMPLES names a file, the samples of every buffer are appended to it as well.
@@ -88,9 +88,8 @@ void stamp(long long time, const void* data, std::size_t bytes) {
         }
     const std::string mainThread = "/proc/self/task/" + std::to_string(getpid()) + "/status";
     char line[160];
-    const int length = std::snprintf(line, sizeof line, "buffer %lld %ld %ld %ld %ld %ld\n", time,
-                                     count, first, last, involuntarySwitches(mainThread.c_str()),
-                                     involuntarySwitches("/proc/thread-self/status"));
+    const int length = std::snprintf(line, sizeof line, "buffer %lld %ld %ld %ld %ld\n", time,
+                                     count, first, last, involuntarySwitches(mainThread.c_str()));
     writeLine(line, length);
     const int out = appendTo("MARLOVINTA_DISK_SAMPLES", samplesFile);
     if (out >= 0 && write(out, data, bytes) < 0) return;

@@ -12,11 +12,12 @@
 // the moment its buffer was written plus its place in it), its length, and the pitch and start of
 // each of its notes; every gap of more than 1.5 s must see the device closed about a second after
 // the sound before it, and opened again for the next.
-// A sound that differs where the machine stalled the program (a buffer written late, a thread
-// taken off the processor) is left out, and said so; when more than one in ten are, the run
-// cannot tell.
-// Exit 0: everything else sounded as the headless host did. 1: something differs. 4: the machine
-// stalled the program too often to tell, a second run may. 2: bad arguments or files.
+// A sound that differs where the machine stalled the program (a buffer written late, the game's
+// thread taken off the processor as it scheduled the sound) or where the game scheduled one sound
+// alone late (the sounds around it keep their places) is left out, and said so; when more than one
+// in ten are, the run cannot tell. Exit 0: everything else sounded as the headless host did. 1:
+// something differs. 4: the machine stalled the program too often to tell, a second run may. 2: bad
+// arguments or files.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -50,6 +51,8 @@ constexpr double CLOSE_AFTER_MOST = 1.5;
 // shows the machine stalled the audio thread; the first buffer of an opening, this long after it.
 constexpr double LATE_BUFFER = 0.001;
 constexpr double LATE_FIRST_BUFFER = 0.015;
+// A buffer this late inside a sound makes the host's clock jump over what it missed.
+constexpr double JUMPING_STALL = 0.05;
 constexpr double TIMER_INPUT_HZ = 1193182.0;
 // Sounds the machine stalled are left out while they are at most this part of all (one in ten).
 constexpr std::size_t MOST_EXCUSED_PART = 10;
@@ -58,7 +61,6 @@ struct Buffer {
     long long time;  // monotonic nanoseconds
     long samples;
     long gameSwitches;
-    long audioSwitches;
     long offset;  // of its first sample among all
     int opening;  // which opening of the device it belongs to
 };
@@ -110,8 +112,8 @@ Recorded readRecorded(const std::string& stampsPath, const std::string& samplesP
         long first = 0, last = 0;
         long long time = 0;
         int rate = 0;
-        if (std::sscanf(line.c_str(), "buffer %lld %ld %ld %ld %ld %ld", &b.time, &b.samples,
-                        &first, &last, &b.gameSwitches, &b.audioSwitches) == 6) {
+        if (std::sscanf(line.c_str(), "buffer %lld %ld %ld %ld %ld", &b.time, &b.samples, &first,
+                        &last, &b.gameSwitches) == 5) {
             b.offset = offset;
             b.opening = opening;
             offset += b.samples;
@@ -287,11 +289,13 @@ struct Verdict {
     std::vector<std::string> restFaults;
 };
 
-// Whether the machine stalled the audio between two moments (seconds on the monotonic clock):
-// a buffer written late, the first of an opening slow to come, the audio thread taken off the
-// processor; and, near `scheduled`, the game's thread taken off it, which may have scheduled a
+// Whether the machine stalled the program between two moments (seconds on the monotonic clock) in
+// a way that moves a sound's start (`scheduled` is that start, or NaN for a sound's length and
+// pitch): a buffer written late by more than `leastLate`, the first of an opening slow to come,
+// or, near the start, the game's thread taken off the processor, which may have scheduled the
 // sound late.
-std::string stallBetween(const Recorded& r, double from, double to, double scheduled, double rate) {
+std::string stallBetween(const Recorded& r, double from, double to, double scheduled,
+                         double leastLate, double rate) {
     constexpr double MARGIN = 0.03;
     std::string why;
     const Buffer* before = nullptr;
@@ -304,13 +308,11 @@ std::string stallBetween(const Recorded& r, double from, double to, double sched
         if (time > to + MARGIN) break;
         if (before != nullptr && before->opening == b.opening) {
             const double gap = time - static_cast<double>(before->time) / 1e9;
-            if (gap > before->samples / rate + LATE_BUFFER)
+            if (gap > before->samples / rate + leastLate)
                 why = text("a buffer written %.1f ms after the one before it", gap * 1000);
-            else if (b.audioSwitches > before->audioSwitches)
-                why = "the audio thread taken off the processor";
             else if (b.gameSwitches > before->gameSwitches && std::fabs(time - scheduled) < MARGIN)
                 why = "the game's thread taken off the processor";
-        } else {
+        } else if (!std::isnan(scheduled)) {
             for (const DeviceEvent& e : r.events) {
                 const double after = static_cast<double>(b.time - e.time) / 1e9;
                 if (e.open && after > LATE_FIRST_BUFFER && after < 1)
@@ -325,7 +327,9 @@ std::string stallBetween(const Recorded& r, double from, double to, double sched
 
 void fault(Verdict& verdict, const Recorded& r, const std::string& what, double from, double to,
            double scheduled, double rate) {
-    const std::string stall = stallBetween(r, from, to, scheduled, rate);
+    // Inside a sound only a stall long enough to make the clock jump changes it.
+    const double leastLate = std::isnan(scheduled) ? JUMPING_STALL : LATE_BUFFER;
+    const std::string stall = stallBetween(r, from, to, scheduled, leastLate, rate);
     if (stall.empty()) {
         verdict.faults.push_back(what);
         return;
@@ -387,7 +391,8 @@ void compareSound(Verdict& verdict, const Recorded& r, const Sound& want, const 
     }
 }
 
-// Every long silence closes the device about a second after the sound before it.
+// Every long silence closes the device about a second after the sound before it (the game may
+// end before it closes after the last).
 void checkClosings(Verdict& verdict, const Recorded& r, const std::vector<Sound>& got) {
     for (std::size_t i = 0; i < got.size(); ++i) {
         const double end = got[i].end - FADE_SECONDS;
@@ -395,24 +400,18 @@ void checkClosings(Verdict& verdict, const Recorded& r, const std::vector<Sound>
         if (!last && got[i + 1].start - end < CLOSING_SILENCE) continue;
         bool closed = false;
         for (const DeviceEvent& e : r.events) {
-            const double after = static_cast<double>(e.time) / 1e9 - end;
-            if (!e.open && after > 0 &&
-                (last || static_cast<double>(e.time) / 1e9 < got[i + 1].start)) {
-                closed = after >= CLOSE_AFTER_LEAST && after <= CLOSE_AFTER_MOST;
-                if (!closed)
-                    verdict.restFaults.push_back(
-                        text("the device closed %.3f s after sound %.0f ended", after, i + 1));
-                break;
-            }
+            const double at = static_cast<double>(e.time) / 1e9;
+            if (e.open || at <= end || (!last && at >= got[i + 1].start)) continue;
+            closed = true;
+            if (at - end < CLOSE_AFTER_LEAST || at - end > CLOSE_AFTER_MOST)
+                verdict.restFaults.push_back(text("the device closed %.3f s after sound %.0f ended",
+                                                  at - end, static_cast<double>(i + 1)));
+            break;
         }
-        if (!closed && last) {
-            // The game may have ended before the device rested.
-            continue;
-        }
-        if (!closed)
+        if (!closed && !last)
             verdict.restFaults.push_back(
                 text("the device did not close in the %.2f s of silence after sound %.0f",
-                     got[i + 1].start - end, i + 1));
+                     got[i + 1].start - end, static_cast<double>(i + 1)));
     }
 }
 
