@@ -21,11 +21,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -480,6 +478,8 @@ int compareAll(const Recorded& r, const std::vector<Sound>& want, double rate) {
 
     int reopened = 0;
     for (std::size_t i = 1; i < got.size(); ++i) reopened += got[i].opening != got[i - 1].opening;
+    if (reopened == 0)
+        verdict.restFaults.push_back("no sound came after the device closed and opened again");
     long notes = 0;
     for (const Sound& s : want) notes += static_cast<long>(s.notes.size());
     std::printf(
