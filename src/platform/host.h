@@ -2,6 +2,8 @@
 // functions; exactly one host (sdl/ for the game, headless/ for tests and tools) is linked in.
 #pragma once
 
+#include <string_view>
+
 // Start the host: open the window and the audio (SDL), or reset the virtual machine (headless).
 void hostStart();
 
@@ -35,3 +37,8 @@ double hostTimeOfDay();
 // Sound the speaker at `frequency` Hz from `start` to `end` (hostNow() seconds). Sounds arrive in
 // the order played and never overlap; between them the speaker is silent.
 void hostScheduleSound(double start, double end, int frequency);
+
+// Say `text` (plain text, a line per phrase, UTF-8) to a player who cannot see the screen;
+// `interrupt`: a new screen came, so what is still being said of the old one may stop. Never
+// waits: a host that cannot say it now drops it.
+void hostAnnounce(std::string_view text, bool interrupt);

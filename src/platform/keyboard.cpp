@@ -3,6 +3,7 @@
 
 #include <deque>
 
+#include "platform/announcer.h"
 #include "platform/host.h"
 #include "platform/keyboard_internal.h"
 #include "platform/recording.h"
@@ -62,6 +63,8 @@ uint64_t keysTaken() {
 std::string pollKey() {
     hostPumpInput();
     if (!lookForKey()) {
+        // The game waits for a key: the moment to tell a player who cannot see what is new.
+        announceAtWait();
         hostIdle();
         if (!lookForKey()) return {};
     }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/announcer.h"
 #include "platform/font.h"
 
 namespace {
@@ -34,6 +35,7 @@ ScreenModel& screen() {
 
 void resetScreenModel() {
     theScreen = ScreenModel{};
+    resetAnnouncer();
 }
 
 namespace {

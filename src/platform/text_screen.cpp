@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/announcer.h"
 #include "platform/canvas_internal.h"
 #include "platform/draw_digest.h"
 #include "platform/error.h"
@@ -76,6 +77,7 @@ void putCharacter(uint8_t code) {
     if (s.cursorColumn > TEXT_COLUMNS) nextRow();
     if (graphics()) {
         paintGraphicsCell(s.cursorRow, s.cursorColumn, code, s.foreground & 0x0F);
+        announcerCharacterWritten(s.cursorRow, s.cursorColumn, code, s.foreground & 0x0F);
     } else {
         s.cell(s.cursorRow, s.cursorColumn) = TextCell{code, textAttribute()};
     }
@@ -108,6 +110,7 @@ void setScreenMode(ScreenMode mode) {
     s.cursorRow = 1;
     s.cursorColumn = 1;
     resetCanvasState();
+    announcerScreenReplaced();
     ++s.revision;
 }
 
@@ -120,6 +123,7 @@ void setTextGrid(int columns, int rows) {
     s.rows = rows;
     s.cursorRow = 1;
     s.cursorColumn = 1;
+    announcerScreenReplaced();
     ++s.revision;
 }
 
@@ -133,6 +137,7 @@ void clearScreen() {
     }
     s.cursorRow = 1;
     s.cursorColumn = 1;
+    announcerScreenReplaced();
     ++s.revision;
 }
 

@@ -1,6 +1,7 @@
 // Writing down a checkpoint: the screen as text and colours, the sounds, the passes, the files.
 #include "checkpoint.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -117,6 +118,20 @@ std::string describeCheckpoint(const std::string& title, CheckpointBasis& basis)
     text += line;
     for (int row = 1; row <= s.rows; ++row) text += describeRow(row);
 
+    // What a player who cannot see the screen was told, a line each, so that a change of
+    // wording or order shows in review.
+    const auto& announcements = headless::announcementLog();
+    for (std::size_t i = basis.announcements; i < announcements.size(); ++i) {
+        text += announcements[i].interrupt ? "announce, new screen\n" : "announce\n";
+        std::size_t start = 0;
+        const std::string& said = announcements[i].text;
+        while (start <= said.size()) {
+            const std::size_t end = std::min(said.find('\n', start), said.size());
+            text += "say |" + said.substr(start, end - start) + "\n";
+            start = end + 1;
+        }
+    }
+
     const auto& sounds = headless::soundLog();
     for (std::size_t i = basis.sounds; i < sounds.size(); ++i) {
         const headless::SoundRecord& sound = sounds[i];
@@ -141,6 +156,7 @@ std::string describeCheckpoint(const std::string& title, CheckpointBasis& basis)
 
     basis.time = headless::now();
     basis.sounds = sounds.size();
+    basis.announcements = announcements.size();
     basis.revision = s.revision;
     basis.passes = passes;
     basis.files = std::move(files);

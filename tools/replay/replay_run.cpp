@@ -143,6 +143,7 @@ void startCheckpoints(const ReplayOptions& options) {
     takerState.options = options;
     takerState.basis.files = gameFolderFiles();
     takerState.basis.revision = screen().revision;
+    takerState.basis.announcements = headless::announcementLog().size();
     restartOperationDigest();
     keepOperationLog(options.logOperations ? OPERATIONS_KEPT : 0);
     headless::whenWaiting(atWait);

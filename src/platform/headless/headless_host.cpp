@@ -31,6 +31,7 @@ struct HeadlessMachine {
     std::deque<std::string> idleKeys;
     std::deque<TimedKeys> timedKeys;  // in order of time
     std::vector<headless::SoundRecord> sounds;
+    std::vector<headless::AnnouncementRecord> announcements;
     int idlePolls = 0;
     int idlePollLimit = DEFAULT_IDLE_POLL_LIMIT;
     void (*typeMore)() = nullptr;
@@ -118,6 +119,10 @@ void hostScheduleSound(double start, double end, int frequency) {
     machine.sounds.push_back({start, end, frequency});
 }
 
+void hostAnnounce(std::string_view text, bool interrupt) {
+    machine.announcements.push_back({machine.now, std::string(text), interrupt});
+}
+
 namespace headless {
 
 void resetMachine() {
@@ -190,6 +195,13 @@ const std::vector<SoundRecord>& soundLog() {
 }
 void clearSoundLog() {
     machine.sounds.clear();
+}
+
+const std::vector<AnnouncementRecord>& announcementLog() {
+    return machine.announcements;
+}
+void clearAnnouncementLog() {
+    machine.announcements.clear();
 }
 
 }  // namespace headless

@@ -61,4 +61,14 @@ struct SoundRecord {
 const std::vector<SoundRecord>& soundLog();
 void clearSoundLog();
 
+// What the announcer said (hostAnnounce), at which virtual time, and whether it began a new
+// screen: a line of text per phrase.
+struct AnnouncementRecord {
+    double time;
+    std::string text;
+    bool interrupt;
+};
+const std::vector<AnnouncementRecord>& announcementLog();
+void clearAnnouncementLog();
+
 }  // namespace headless

@@ -1,7 +1,9 @@
 // The keyboard of the SDL host: typed characters and the PC's special keys into the type-ahead
-// buffer, as the BIOS would deliver them; Alt+Enter and F11 belong to the window.
+// buffer, as the BIOS would deliver them; Alt+Enter and F11 belong to the window, F2 and F3 to
+// the announcements.
 #include <string>
 
+#include "platform/announcer.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/keyboard_internal.h"
@@ -33,8 +35,7 @@ constexpr ExtendedKey EXTENDED_KEYS[] = {
     {SDLK_HOME, SCAN_HOME},      {SDLK_END, SCAN_END},
     {SDLK_PAGEUP, SCAN_PAGE_UP}, {SDLK_PAGEDOWN, SCAN_PAGE_DOWN},
     {SDLK_INSERT, SCAN_INSERT},  {SDLK_DELETE, SCAN_DELETE},
-    {SDLK_F1, SCAN_F1},          {SDLK_F2, SCAN_F2},
-    {SDLK_F3, SCAN_F3},          {SDLK_F4, SCAN_F4},
+    {SDLK_F1, SCAN_F1},          {SDLK_F4, SCAN_F4},
     {SDLK_F5, SCAN_F5},          {SDLK_F6, SCAN_F6},
     {SDLK_F7, SCAN_F7},          {SDLK_F8, SCAN_F8},
     {SDLK_F9, SCAN_F9},          {SDLK_F10, SCAN_F10},
@@ -64,6 +65,11 @@ bool keyPressed(const SDL_KeyboardEvent& event) {
     bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
     if (key == SDLK_F11 || (alt && enter)) {
         if (!event.repeat) videoToggleFullscreen();
+        return false;
+    }
+    // The game never uses them: F2 says the whole screen again, F3 the windows and the bank.
+    if (key == SDLK_F2 || key == SDLK_F3) {
+        if (!event.repeat) key == SDLK_F2 ? announceWholeScreen() : announceWindowsAndBank();
         return false;
     }
     for (const KeyCode& control : CONTROL_KEYS) {

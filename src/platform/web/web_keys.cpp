@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/announcer.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/keyboard_internal.h"
@@ -35,8 +36,6 @@ constexpr NamedKey NAMED_KEYS[] = {
     {"Insert", 0, SCAN_INSERT},
     {"Delete", 0, SCAN_DELETE},
     {"F1", 0, SCAN_F1},
-    {"F2", 0, SCAN_F2},
-    {"F3", 0, SCAN_F3},
     {"F4", 0, SCAN_F4},
     {"F5", 0, SCAN_F5},
     {"F6", 0, SCAN_F6},
@@ -79,6 +78,12 @@ std::string pcKeyCodes(std::string_view browserKey) {
 extern "C" EMSCRIPTEN_KEEPALIVE int webKeyDown(const char* browserKey, int modifiers) {
     const std::string_view key = browserKey;
     if (key == "F11" || (key == "Enter" && (modifiers & ALT))) return TOGGLE_FULLSCREEN;
+    // The game never uses them: F2 says the whole screen again, F3 the windows and the bank.
+    // Taken from the browser as the game's keys are, though none reaches the game.
+    if ((key == "F2" || key == "F3") && !(modifiers & (CONTROL | ALT | META))) {
+        key == "F2" ? announceWholeScreen() : announceWindowsAndBank();
+        return FOR_THE_GAME;
+    }
     if (modifiers & (CONTROL | ALT | META)) return FOR_THE_BROWSER;
     const std::string codes = pcKeyCodes(key);
     if (codes.empty()) return FOR_THE_BROWSER;
