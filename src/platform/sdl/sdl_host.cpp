@@ -16,6 +16,7 @@
 #include <limits>
 #include <thread>
 
+#include "platform/announcer.h"
 #include "platform/error.h"
 #include "platform/host.h"
 #include "platform/keyboard_internal.h"
@@ -263,6 +264,8 @@ void hostHoldFinalScreen() {
     if (!started || windowClosed) return;
     // Only a key pressed from now on ends the hold; what was typed before is gone with the game.
     clearTypeAhead();
+    // The report waits for a key as the game's own waits do.
+    announceAtWait();
     for (;;) {
         if (takeEvents()) return;
         if (windowClosed) return;

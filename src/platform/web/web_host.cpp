@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/announcer.h"
 #include "platform/clock_internal.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
@@ -74,6 +75,8 @@ void hostStop() {
 void hostHoldFinalScreen() {
     if (!started) return;
     clearTypeAhead();
+    // The report waits for a key as the game's own waits do.
+    announceAtWait();
     while (typeAheadEmpty()) {
         presentIfStale();
         const double now = hostNow();
