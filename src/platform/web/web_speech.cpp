@@ -11,11 +11,11 @@ namespace {
 // A paragraph of the region per announcement; a new screen empties the region first. Only the
 // last few stay, so that a long game does not fill the page.
 EM_JS(void, webAnnounce, (const char* text, int length, int interrupt), {
-    const region = document.getElementById('announcements');
+    const region = document.getElementById("announcements");
     if (!region) return;
     const KEPT = 8;
-    if (interrupt) region.textContent = '';
-    const paragraph = document.createElement('p');
+    if (interrupt) region.textContent = "";
+    const paragraph = document.createElement("p");
     paragraph.textContent = new TextDecoder().decode(HEAPU8.slice(text, text + length));
     region.appendChild(paragraph);
     while (region.childNodes.length > KEPT) region.removeChild(region.firstChild);
