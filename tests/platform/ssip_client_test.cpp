@@ -22,13 +22,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A fresh folder of the test's own for a socket. A socket's name is short (108 bytes), shorter
+// than a test's own temporary folder may be: then it is made in /tmp instead.
+std::string socketFolder() {
+    fs::path base = fs::temp_directory_path();
+    if (base.string().size() > 60) base = "/tmp";
+    std::string pattern = (base / "marlovinta-ssip.XXXXXX").string();
+    return mkdtemp(pattern.data());
+}
+
 // A speech server that records every command and body it gets; `answering` false makes it take
 // the connection and then say nothing.
 class FakeSpeechServer {
 public:
     explicit FakeSpeechServer(bool answering) : answering_(answering) {
-        std::string pattern = (fs::temp_directory_path() / "marlovinta-ssip.XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
+        folder_ = socketFolder();
         path_ = folder_ + "/speechd.sock";
         listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
@@ -141,12 +149,13 @@ TEST(SsipClientTest, SaysEachTextInOrderAsPlainTextAndCancelsForANewScreen) {
 }
 
 TEST(SsipClientTest, WithoutAServerItSaysSoOnceAndTakesTextsOnWithoutWaiting) {
-    const std::string missing =
-        (fs::temp_directory_path() / "marlovinta-ssip-none" / "speechd.sock").string();
+    const std::string folder = socketFolder();
+    const std::string missing = folder + "/speechd.sock";
     testing::internal::CaptureStderr();
     speechStart(missing);
     for (int i = 0; i < 100; ++i) speechSay("text", false);
     speechStop();
+    fs::remove_all(folder);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(speechFailed());
     EXPECT_EQ(errors, "marlovinta: no speech-dispatcher at " + missing +
