@@ -18,6 +18,7 @@
 #include "platform/pace_internal.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"
+#include "support/game_texts.h"
 #include "support/test_support.h"
 
 namespace {
@@ -100,7 +101,7 @@ TEST_F(HoldAndDrawTest, ASecondPressTakesTheHoldBack) {
     EXPECT_THROW(holdAndDraw(), headless::ScriptExhausted);
     EXPECT_EQ(headless::textAt(21, 37, 7), " NO: 3 ");
     EXPECT_EQ(headless::colourAt(21, 38), 11);
-    EXPECT_EQ(messageLine(), "  ENTER: 1-5 TO HOLD DICE & ENTER  ");
+    EXPECT_EQ(messageLine(), texts::HOLD_PROMPT);
     for (int column : {32, 34, 49}) EXPECT_EQ(headless::colourAt(27, column), 14);
 }
 
@@ -123,11 +124,7 @@ TEST_F(HoldAndDrawTest, EachDrawnCardComesWithARisingSweep) {
 TEST_F(HoldAndDrawTest, EscAsksWhetherToQuit) {
     headless::typeWhenIdle("2\x1b");
     EXPECT_THROW(holdAndDraw(), headless::ScriptExhausted);
-    EXPECT_EQ(messageLine(), "DO YOU REALLY WANT TO QUIT? (Y - N)");
-    EXPECT_EQ(headless::colourAt(27, 23), 13);
-    EXPECT_EQ(headless::colourAt(27, 49), 9);
-    EXPECT_EQ(headless::colourAt(27, 52), 13);
-    EXPECT_EQ(headless::colourAt(27, 56), 13);
+    expectQuitQuestion();
 }
 
 // Other keys at the question are ignored; N brings the prompt back with the holds kept. An

@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"
+#include "support/game_texts.h"
 #include "support/test_support.h"
 
 namespace {
@@ -29,16 +30,9 @@ protected:
         copyShippedData();
         headless::setIdlePollLimit(20);
     }
-    // Types the keys (each text key by key; an extended key is one key) and runs the menu until
-    // it waits for more.
+    // Types the keys and runs the menu until it waits for more.
     void runUntilWaiting(const std::vector<std::string>& keys) {
-        for (const std::string& key : keys) {
-            if (!key.empty() && key[0] == '\0') {
-                headless::typeWhenIdle(std::vector<std::string>{key});
-            } else {
-                headless::typeWhenIdle(key);
-            }
-        }
+        typeKeys(keys);
         EXPECT_THROW(runOptionsMenu(), headless::ScriptExhausted);
         EXPECT_EQ(headless::scriptedKeysLeft(), 0u);
     }
@@ -151,44 +145,27 @@ TEST_F(OptionsMenuTest, ASpeedLetterIsStoredAndWrittenToItsFile) {
 // Every letter of both entries, each typed as the player may (upper or lower case): the speed it
 // stores, the bytes of its file, and what the next start reads back from that file.
 TEST_F(OptionsMenuTest, EveryLetterSetsItsHandleAndWindowSpeed) {
-    struct Case {
-        const char* letter;
-        float handle;
-        int window;
-        const char* handleFile;
-        const char* windowFile;
-    };
-    const Case cases[] = {
-        // letter handle window  HANDLE.DAT      WINDOW.DAT
-        {"A", 50, 1000, "50\r\n", "1000\r\n"},     {"b", 100, 2000, "100\r\n", "2000\r\n"},
-        {"C", 150, 3000, "150\r\n", "3000\r\n"},   {"d", 200, 4000, "200\r\n", "4000\r\n"},
-        {"E", 250, 5000, "250\r\n", "5000\r\n"},   {"f", 300, 6000, "300\r\n", "6000\r\n"},
-        {"G", 350, 8500, "350\r\n", "8500\r\n"},   {"h", 400, 10000, "400\r\n", "10000\r\n"},
-        {"I", 450, 11500, "450\r\n", "11500\r\n"}, {"j", 500, 13000, "500\r\n", "13000\r\n"},
-        {"K", 550, 14500, "550\r\n", "14500\r\n"}, {"l", 600, 16000, "600\r\n", "16000\r\n"},
-        {"M", 650, 18500, "650\r\n", "18500\r\n"}, {"n", 700, 20000, "700\r\n", "20000\r\n"},
-        {"O", 750, 22000, "750\r\n", "22000\r\n"}, {"p", 800, 24000, "800\r\n", "24000\r\n"},
-        {"Q", 850, 26000, "850\r\n", "26000\r\n"}, {"r", 900, 28000, "900\r\n", "28000\r\n"},
-        {"S", 950, 30000, "950\r\n", "30000\r\n"}, {"t", 1000, 32000, "1000\r\n", "32000\r\n"},
-    };
-    for (const Case& c : cases) {
+    bool lowerCase = false;
+    for (const texts::SpeedLetter& c : texts::SPEED_LETTERS) {
         SCOPED_TRACE(c.letter);
         resetToProgramLoad();
         headless::setIdlePollLimit(20);
         copyShippedData();
-        const std::string entry = std::string(c.letter) + "\r";
+        const char typed = lowerCase ? static_cast<char>(c.letter - 'A' + 'a') : c.letter;
+        lowerCase = !lowerCase;
+        const std::string entry = std::string(1, typed) + "\r";
         runUntilWaiting({"B", entry, "C", entry});
-        EXPECT_EQ(gameState.handleSpeed, c.handle);
-        EXPECT_EQ(gameState.windowSpeed, c.window);
-        EXPECT_EQ(readFile("HANDLE.DAT"), c.handleFile);
-        EXPECT_EQ(readFile("WINDOW.DAT"), c.windowFile);
+        EXPECT_EQ(gameState.handleSpeed, c.handleSpeed);
+        EXPECT_EQ(gameState.windowSpeed, c.windowSpeed);
+        EXPECT_EQ(readFile("HANDLE.DAT"), std::to_string(static_cast<int>(c.handleSpeed)) + "\r\n");
+        EXPECT_EQ(readFile("WINDOW.DAT"), std::to_string(c.windowSpeed) + "\r\n");
         EXPECT_EQ(frequencies(), (std::vector<int>{850, 850}));
 
         resetToProgramLoad();
         headless::setIdlePollLimit(20);
         runUntilWaiting({});
-        EXPECT_EQ(gameState.handleSpeed, c.handle);
-        EXPECT_EQ(gameState.windowSpeed, c.window);
+        EXPECT_EQ(gameState.handleSpeed, c.handleSpeed);
+        EXPECT_EQ(gameState.windowSpeed, c.windowSpeed);
     }
 }
 

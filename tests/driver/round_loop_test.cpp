@@ -10,6 +10,7 @@
 #include "platform/pace.h"
 #include "platform/pace_internal.h"
 #include "platform/text_screen.h"
+#include "support/game_texts.h"
 #include "support/test_support.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST_F(RoundLoopTest, ARoundSettlesTheHandAndEndsOnAKeyTypedAhead) {
     EXPECT_EQ(gameState.bank, 100 + paid - 10);
     EXPECT_EQ(headless::textAt(27, 19, 2), "10");
     EXPECT_EQ(headless::textAt(27, 63, 5), formatUsing("#,###", gameState.bank));
-    EXPECT_EQ(headless::textAt(27, 23, 35), " * * HIT SPACE BAR TO CONTINUE * * ");
+    EXPECT_EQ(headless::textAt(27, 23, 35), texts::CONTINUE_LINE);
     EXPECT_EQ(headless::colourAt(27, 24), 9);
     EXPECT_EQ(headless::colourAt(27, 28), 13);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "platform/headless/screen_readback.h"
+#include "support/game_texts.h"
 #include "xwd_fixture.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST(Moment, TheReadCardsAreDealtAgain) {
     const std::array<ReadCard, 5> cards = {{{1, 3}, {10, 4}, {11, 5}, {12, 6}, {13, 3}}};
     const HeadlessMoment moment = playToMoment(DATA, keys(TO_THE_HOLD_PROMPT), &cards);
     ASSERT_TRUE(moment.waiting);
-    EXPECT_EQ(headless::textAt(27, 23, 35), "  ENTER: 1-5 TO HOLD DICE & ENTER  ");
+    EXPECT_EQ(headless::textAt(27, 23, 35), texts::HOLD_PROMPT);
     const CardsRead read = readCards(moment.phases[0]);
     ASSERT_TRUE(read.ok) << read.why;
     for (int w = 0; w < 5; ++w) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "driver/game_state.h"
 #include "machine/draw_it.h"
@@ -10,17 +11,14 @@
 #include "platform/headless/screen_readback.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"
+#include "support/game_texts.h"
 #include "support/test_support.h"
 
 namespace {
 
-// TOPSCORE.DAT with ten empty entries, as the game ships it.
-std::string emptyTable() {
-    std::string line;
-    for (int rank = 1; rank <= 10; ++rank) line += rank == 1 ? "0,\"\"" : ",0,\"\"";
-    return line + "\r\n";
-}
-const std::string EMPTY_TABLE = emptyTable();
+using texts::BETS_ONLY;
+using texts::EXCEEDS_BANK;
+using texts::QUIT_QUESTION;
 
 class BetTest : public GameFolderTest {
 protected:
@@ -40,25 +38,22 @@ protected:
 };
 
 const char* const BLANK_LINE = "                                   ";
-const char* const BETS_ONLY = " $5, $10 & $20 BETS ONLY (ANY KEY) ";
-const char* const EXCEEDS_BANK = " YOUR BET EXCEEDS BANK - (ANY KEY) ";
-const char* const QUIT_QUESTION = "DO YOU REALLY WANT TO QUIT? (Y - N)";
 
 struct EntryCase {
     const char* entry;
     float bank;
-    float bet;            // the bet accepted, or 0 when the entry is refused
-    const char* message;  // what the refused entry waits with
+    float bet;                 // the bet accepted, or 0 when the entry is refused
+    std::string_view message;  // what the refused entry waits with
 };
 
 const EntryCase ENTRY_CASES[] = {
     // entry         bank  bet  message
-    {"$10", 100, 10, nullptr},
-    {"10 DOLLARS", 100, 10, nullptr},
-    {"1 0", 100, 10, nullptr},
-    {"05", 100, 5, nullptr},
-    {"20", 20, 20, nullptr},
-    {"5", 5, 5, nullptr},
+    {"$10", 100, 10, {}},
+    {"10 DOLLARS", 100, 10, {}},
+    {"1 0", 100, 10, {}},
+    {"05", 100, 5, {}},
+    {"20", 20, 20, {}},
+    {"5", 5, 5, {}},
     {"5.0", 100, 0, BETS_ONLY},
     {"15", 100, 0, BETS_ONLY},
     {"", 100, 0, BETS_ONLY},
@@ -77,7 +72,7 @@ TEST_F(BetTest, EntriesAreTakenOrRefusedOnTheMessageLine) {
         resetToProgramLoad();
         startMachineScreen(c.bank);
         headless::typeWhenIdle(std::string(c.entry) + "\r");
-        if (c.message == nullptr) {
+        if (c.message.empty()) {
             takeBet();
             EXPECT_EQ(gameState.bet, c.bet);
             EXPECT_EQ(headless::textAt(27, 19, 2), formatUsing("##", c.bet));
@@ -86,6 +81,7 @@ TEST_F(BetTest, EntriesAreTakenOrRefusedOnTheMessageLine) {
         } else {
             EXPECT_THROW(takeBet(), headless::ScriptExhausted);
             EXPECT_EQ(messageLine(), c.message);
+            if (c.message == QUIT_QUESTION) expectQuitQuestion();
         }
     }
 }
@@ -97,10 +93,8 @@ TEST_F(BetTest, MessagesHaveTheirCharactersRewrittenInColour) {
         int colour;
     };
     const Colours cases[] = {
-        {"", 24, 10},     {"", 25, 14},    {"", 29, 14},     {"", 30, 14},    {"", 35, 14},
-        {"", 48, 14},     {"", 49, 10},    {"", 56, 14},     {"10", 24, 10},  {"10", 46, 14},
-        {"10", 48, 14},   {"10", 56, 14},  {"quit", 23, 13}, {"quit", 49, 9}, {"quit", 51, 9},
-        {"quit", 52, 13}, {"quit", 54, 9}, {"quit", 56, 13}, {"quit", 57, 9},
+        {"", 24, 10}, {"", 25, 14}, {"", 29, 14},   {"", 30, 14},   {"", 35, 14},   {"", 48, 14},
+        {"", 49, 10}, {"", 56, 14}, {"10", 24, 10}, {"10", 46, 14}, {"10", 48, 14}, {"10", 56, 14},
     };
     for (const Colours& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.entry << "\" column " << c.column);
@@ -136,7 +130,7 @@ TEST_F(BetTest, QuitDeclinedGoesBackToThePrompt) {
     takeBet();
     EXPECT_EQ(gameState.bet, 5);
     EXPECT_EQ(headless::textAt(27, 19, 2), " 5");
-    EXPECT_EQ(readFile("TOPSCORE.DAT"), EMPTY_TABLE);
+    EXPECT_EQ(readFile("TOPSCORE.DAT"), EMPTY_TOP_TEN);
 }
 
 // A bank below 101 is only shown with the table; from 101 it is recorded first. Either way the
@@ -158,7 +152,7 @@ TEST_F(BetTest, QuitConfirmedShowsTheTopTenAndRecordsOnlyAWinningBank) {
             EXPECT_EQ(table.rfind(std::to_string(static_cast<int>(c.bank)) + ",\"ANN\",0,\"\"", 0),
                       0u);
         else
-            EXPECT_EQ(table, EMPTY_TABLE);
+            EXPECT_EQ(table, EMPTY_TOP_TEN);
         EXPECT_EQ(screen().mode, ScreenMode::TEXT_80x25);
         EXPECT_EQ(headless::textAt(3, 6, 11), "HIT ANY KEY");
     }

@@ -31,16 +31,9 @@ protected:
         setTextGrid(80, 25);
         headless::setIdlePollLimit(20);
     }
-    // Types the keys (each text is typed key by key; an extended key is one key) and lets the
-    // set-up run until it returns or waits for more.
+    // Types the keys and lets the set-up run until it returns or waits for more.
     bool runWith(const std::vector<std::string>& keys) {
-        for (const std::string& key : keys) {
-            if (!key.empty() && key[0] == '\0') {
-                headless::typeWhenIdle(std::vector<std::string>{key});
-            } else {
-                headless::typeWhenIdle(key);
-            }
-        }
+        typeKeys(keys);
         try {
             setUpPlayer();
         } catch (const headless::ScriptExhausted&) {

@@ -12,16 +12,10 @@
 #include "platform/pace_internal.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"
+#include "support/game_texts.h"
 #include "support/test_support.h"
 
 namespace {
-
-std::string emptyTable() {
-    std::string line;
-    for (int rank = 1; rank <= 10; ++rank) line += rank == 1 ? "0,\"\"" : ",0,\"\"";
-    return line + "\r\n";
-}
-const std::string EMPTY_TABLE = emptyTable();
 
 class RoundResultTest : public GameFolderTest {
 protected:
@@ -152,23 +146,13 @@ TEST_F(RoundResultTest, NoTableForABetOutsideTheThree) {
 // The result flashes ten times in light blue and light magenta, where it stays over the line
 // of bets; the pay multiple is back at 0 for the next round.
 TEST_F(RoundResultTest, TheResultFlashesOverTheLineOfBets) {
-    struct Case {
-        int16_t payMultiple;
-        const char* message;
-    };
-    const Case cases[] = {
-        {0, "SORRY, LOST YOUR BET!"},  {1, "WINNER - ONE PAIR    "},  {2, "WINNER - TWO PAIR    "},
-        {3, "WINNER - 3 OF A KIND "},  {4, "WINNER - STRAIGHT    "},  {5, "WINNER - A FLUSH     "},
-        {10, "WINNER - A FULL HOUSE"}, {20, "WINNER - 4 OF A KIND "}, {40, "WINNER - STRAIGHT FL."},
-        {60, "WINNER - ROYAL FLUSH "},
-    };
-    for (const Case& c : cases) {
+    for (const texts::ResultText& c : texts::RESULT_TEXTS) {
         SCOPED_TRACE(c.payMultiple);
         resetToProgramLoad();
         startMachineScreen();
         gameState.payMultiple = c.payMultiple;
         showRoundResult();
-        EXPECT_EQ(headless::textAt(41, 44, 22), std::string(c.message) + " ");
+        EXPECT_EQ(headless::textAt(41, 44, 22), std::string(c.text) + " ");
         EXPECT_EQ(headless::colourAt(41, 44), 13);
         EXPECT_EQ(paceCounts().integerPasses, 10 * 2 * 25000);
         EXPECT_EQ(gameState.payMultiple, 0);
@@ -193,10 +177,10 @@ TEST_F(RoundResultTest, ABankOfNothingIsBusted) {
     gameState.bank = 0;
     gameState.soundOff = -1;
     EXPECT_THROW(showRoundResult(), headless::ScriptExhausted);
-    EXPECT_EQ(headless::textAt(27, 60, 8), " BUSTED ");
+    EXPECT_EQ(headless::textAt(27, 60, 8), texts::BUSTED);
     EXPECT_EQ(headless::colourAt(27, 61), 13);
     EXPECT_EQ(paceCounts().integerPasses, 2 * 10 * 2 * 25000);
-    EXPECT_EQ(messageLine(), "    PLAY ANOTHER GAME?  (Y - N)    ");
+    EXPECT_EQ(messageLine(), texts::PLAY_AGAIN);
     EXPECT_EQ(headless::colourAt(27, 27), 14);
     for (int column : {47, 50, 53}) EXPECT_EQ(headless::colourAt(27, column), 6);
     int notes = 0;
@@ -208,7 +192,7 @@ TEST_F(RoundResultTest, TheBrokenBankTuneRepeatsUntilAKey) {
     gameState.bank = 600;
     gameState.soundOff = -1;
     EXPECT_THROW(showRoundResult(), headless::ScriptExhausted);
-    EXPECT_EQ(messageLine(), "  * B R O K E   T H E   B A N K *  ");
+    EXPECT_EQ(messageLine(), texts::brokeTheBankAsShown());
     EXPECT_EQ(headless::colourAt(27, 27), 13);
     EXPECT_EQ(headless::charAt(27, 25), '*');
     EXPECT_EQ(headless::colourAt(27, 25), 15);
@@ -255,7 +239,7 @@ TEST_F(RoundResultTest, TheEndingsRecordAndShowAsTheirAnswersSay) {
             EXPECT_EQ(headless::textAt(27, 60, 8), "$    100");
             EXPECT_EQ(headless::colourAt(27, 60), 14);
             EXPECT_EQ(headless::colourAt(27, 65), 10);
-            EXPECT_EQ(messageLine(), " * * HIT SPACE BAR TO CONTINUE * * ");
+            EXPECT_EQ(messageLine(), texts::CONTINUE_LINE);
         } else {
             EXPECT_THROW(showRoundResult(), headless::ScriptExhausted);
             EXPECT_EQ(screen().mode, ScreenMode::TEXT_80x25);
@@ -265,7 +249,7 @@ TEST_F(RoundResultTest, TheEndingsRecordAndShowAsTheirAnswersSay) {
         if (c.recorded)
             EXPECT_TRUE(recorded(static_cast<int>(c.bank)));
         else
-            EXPECT_EQ(readFile("TOPSCORE.DAT"), EMPTY_TABLE);
+            EXPECT_EQ(readFile("TOPSCORE.DAT"), EMPTY_TOP_TEN);
     }
 }
 
@@ -273,12 +257,7 @@ TEST_F(RoundResultTest, TheQuitQuestionComesWithItsColours) {
     gameState.bank = 0;
     headless::typeWhenIdle("N");
     EXPECT_THROW(showRoundResult(), headless::ScriptExhausted);
-    EXPECT_EQ(messageLine(), "DO YOU REALLY WANT TO QUIT? (Y - N)");
-    EXPECT_EQ(headless::colourAt(27, 23), 13);
-    EXPECT_EQ(headless::colourAt(27, 49), 9);
-    EXPECT_EQ(headless::colourAt(27, 52), 13);
-    EXPECT_EQ(headless::colourAt(27, 56), 13);
-    EXPECT_EQ(headless::colourAt(27, 57), 9);
+    expectQuitQuestion();
 }
 
 TEST_F(RoundResultTest, QuittingAfterAnEndingEndsTheProgram) {

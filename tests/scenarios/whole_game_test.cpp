@@ -13,6 +13,7 @@
 #include "platform/headless/screen_readback.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"
+#include "support/game_texts.h"
 #include "support/test_support.h"
 
 namespace {
@@ -152,7 +153,7 @@ TEST_P(WholeGameTest, FromTheTitleToTheBlueScreen) {
          [] {
              EXPECT_EQ(gameState.breakBankTarget, 2500);
              EXPECT_EQ(screen().mode, ScreenMode::GRAPHICS_EGA);
-             EXPECT_EQ(textAt(27, 23, 35), "   TIME TO PLACE YOUR BET: $       ");
+             EXPECT_EQ(textAt(27, 23, 35), texts::BET_PROMPT);
              EXPECT_EQ(textAt(27, 63, 5), "  100");
          }},
         {"a round",
@@ -164,7 +165,7 @@ TEST_P(WholeGameTest, FromTheTitleToTheBlueScreen) {
         {"the next bet",
          {" "},
          [bank] {
-             EXPECT_EQ(textAt(27, 23, 35), "   TIME TO PLACE YOUR BET: $       ");
+             EXPECT_EQ(textAt(27, 23, 35), texts::BET_PROMPT);
              EXPECT_EQ(gameState.bank, bank);
          }},
         {"the top ten",

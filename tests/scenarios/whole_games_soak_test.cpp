@@ -25,6 +25,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen_model.h"
 #include "platform/text_screen.h"
+#include "support/game_texts.h"
 #include "support/test_support.h"
 
 namespace {
@@ -36,32 +37,16 @@ constexpr int ROUNDS_PER_STREAM = 5000;
 constexpr float RICHEST_BANK = 2495 + 1180;
 constexpr std::size_t LONGEST_NAME = 14;
 
-constexpr float HANDLE_SPEEDS[] = {50,  100, 150, 200, 250, 300, 350, 400, 450, 500,
-                                   550, 600, 650, 700, 750, 800, 850, 900, 950, 1000};
-constexpr int16_t WINDOW_SPEEDS[] = {1000,  2000,  3000,  4000,  5000,  6000,  8500,
-                                     10000, 11500, 13000, 14500, 16000, 18500, 20000,
-                                     22000, 24000, 26000, 28000, 30000, 32000};
-
-constexpr std::string_view BET_PROMPT = "   TIME TO PLACE YOUR BET:";
-constexpr std::string_view BETS_ONLY = " $5, $10 & $20 BETS ONLY (ANY KEY) ";
-constexpr std::string_view EXCEEDS_BANK = " YOUR BET EXCEEDS BANK - (ANY KEY) ";
-constexpr std::string_view QUIT_QUESTION = "DO YOU REALLY WANT TO QUIT? (Y - N)";
-constexpr std::string_view HOLD_PROMPT = "  ENTER: 1-5 TO HOLD DICE & ENTER  ";
-constexpr std::string_view CONTINUE_LINE = " * * HIT SPACE BAR TO CONTINUE * * ";
-// As shown: two white stars stand in the text's blanks.
-constexpr std::string_view BROKE_THE_BANK = "  * B R O K E   T H E   B A N K *  ";
-constexpr std::string_view PLAY_AGAIN = "    PLAY ANOTHER GAME?  (Y - N)    ";
-
-struct ResultText {
-    int16_t payMultiple;
-    std::string_view text;
-};
-constexpr ResultText RESULT_TEXTS[] = {
-    {0, "SORRY, LOST YOUR BET!"},  {1, "WINNER - ONE PAIR    "},  {2, "WINNER - TWO PAIR    "},
-    {3, "WINNER - 3 OF A KIND "},  {4, "WINNER - STRAIGHT    "},  {5, "WINNER - A FLUSH     "},
-    {10, "WINNER - A FULL HOUSE"}, {20, "WINNER - 4 OF A KIND "}, {40, "WINNER - STRAIGHT FL."},
-    {60, "WINNER - ROYAL FLUSH "},
-};
+using texts::BETS_ONLY;
+using texts::CONTINUE_LINE;
+using texts::EXCEEDS_BANK;
+using texts::HOLD_PROMPT;
+using texts::PLAY_AGAIN;
+using texts::QUIT_QUESTION;
+using texts::SPEED_LETTERS;
+// The prompt as far as it stays while the player types the bet.
+constexpr std::string_view BET_PROMPT = texts::BET_PROMPT.substr(0, texts::BET_PROMPT.find('$'));
+const std::string BROKE_THE_BANK = texts::brokeTheBankAsShown();
 
 // Entries refused at the bet, with the complaint each must get.
 struct WrongBet {
@@ -218,13 +203,15 @@ void expectRecorded(const Table& before, const Table& after, const TopTenEntry& 
 }
 
 int speedLetter(float handleSpeed) {
-    const auto* found = std::find(std::begin(HANDLE_SPEEDS), std::end(HANDLE_SPEEDS), handleSpeed);
-    return found == std::end(HANDLE_SPEEDS) ? -1 : static_cast<int>(found - HANDLE_SPEEDS);
+    const auto* found = std::find_if(std::begin(SPEED_LETTERS), std::end(SPEED_LETTERS),
+                                     [&](const auto& s) { return s.handleSpeed == handleSpeed; });
+    return found == std::end(SPEED_LETTERS) ? -1 : static_cast<int>(found - SPEED_LETTERS);
 }
 
 int windowLetter(int16_t windowSpeed) {
-    const auto* found = std::find(std::begin(WINDOW_SPEEDS), std::end(WINDOW_SPEEDS), windowSpeed);
-    return found == std::end(WINDOW_SPEEDS) ? -1 : static_cast<int>(found - WINDOW_SPEEDS);
+    const auto* found = std::find_if(std::begin(SPEED_LETTERS), std::end(SPEED_LETTERS),
+                                     [&](const auto& s) { return s.windowSpeed == windowSpeed; });
+    return found == std::end(SPEED_LETTERS) ? -1 : static_cast<int>(found - SPEED_LETTERS);
 }
 
 using Card = std::pair<int16_t, int16_t>;  // rank, suit
@@ -447,11 +434,11 @@ private:
         }
         const int letter = below(20);
         if (handle)
-            run.handleSpeed = HANDLE_SPEEDS[letter];
+            run.handleSpeed = SPEED_LETTERS[letter].handleSpeed;
         else
-            run.windowSpeed = WINDOW_SPEEDS[letter];
+            run.windowSpeed = SPEED_LETTERS[letter].windowSpeed;
         ++tally.speedsSet;
-        typeLetter(static_cast<char>('A' + letter));
+        typeLetter(SPEED_LETTERS[letter].letter);
         type("\r");
     }
 
@@ -527,7 +514,7 @@ private:
         EXPECT_LE(bank, RICHEST_BANK);
         EXPECT_EQ(std::fmod(bank, 5.0f), 0) << bank;
         if (bank == 0) {
-            EXPECT_TRUE(showsAt(27, 60, " BUSTED "));
+            EXPECT_TRUE(showsAt(27, 60, texts::BUSTED));
         } else {
             EXPECT_TRUE(showsAt(27, 63, formatUsing("#,###", bank))) << "the bank " << bank;
         }
@@ -667,7 +654,7 @@ private:
 
     static int16_t multipleShown() {
         const std::string text = headless::textAt(41, 44, 21);
-        for (const ResultText& result : RESULT_TEXTS)
+        for (const texts::ResultText& result : texts::RESULT_TEXTS)
             if (result.text == text) return result.payMultiple;
         ADD_FAILURE() << "no result message at row 41: \"" << text << "\"";
         return 0;

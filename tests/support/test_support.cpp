@@ -5,6 +5,7 @@
 #include "platform/clock_internal.h"
 #include "platform/headless/screen_readback.h"
 #include "platform/screen_model.h"
+#include "support/game_texts.h"
 
 #include <unistd.h>
 #include <fstream>
@@ -89,4 +90,24 @@ void setNextDraw(uint32_t drawBits) {
 
 std::string messageLine() {
     return headless::textAt(STATUS_ROW, MESSAGE_COLUMN, MESSAGE_WIDTH);
+}
+
+void expectQuitQuestion() {
+    EXPECT_EQ(messageLine(), texts::QUIT_QUESTION);
+    // The question in light magenta, "? (Y - N)" from column 49 in light blue but for the Y and
+    // the N; a blank cell has no colour to read.
+    for (int column = 23; column <= 57; ++column) {
+        if (headless::charAt(27, column) == ' ') continue;
+        const bool lightBlue = column >= 49 && column != 52 && column != 56;
+        EXPECT_EQ(headless::colourAt(27, column), lightBlue ? 9 : 13) << "column " << column;
+    }
+}
+
+void typeKeys(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+        if (!key.empty() && key[0] == '\0')
+            headless::typeWhenIdle(std::vector<std::string>{key});
+        else
+            headless::typeWhenIdle(key);
+    }
 }

@@ -50,6 +50,13 @@ int errorOf(Action action) {
 // The message line of the machine screen, as the player reads it.
 std::string messageLine();
 
+// Checks that the message line asks whether to quit, every character in its colour.
+void expectQuitQuestion();
+
+// Keys for whenever the game waits: each text is typed key by key, but an extended key (code 0
+// and the scan code, headless::extendedKey) is one key.
+void typeKeys(const std::vector<std::string>& keys);
+
 // A fresh virtual machine for each test.
 class HeadlessTest : public ::testing::Test {
 protected:
