@@ -4,11 +4,9 @@
 #include <set>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "driver/deck.h"
 #include "driver/game_state.h"
-#include "platform/clock.h"
 #include "platform/clock_internal.h"
 #include "platform/error.h"
 #include "platform/text_screen.h"
@@ -56,36 +54,38 @@ TEST_F(DeckTest, ALetterOutsideTheDeckIsABadArgument) {
     }
 }
 
-// The shuffle as the game describes it: every place in turn swapped with the place the next draw
-// picks over the whole deck.
-std::string swappedByDraws(std::string deck) {
-    for (std::size_t i = 0; i < deck.size(); ++i)
-        std::swap(deck[i],
-                  deck[static_cast<std::size_t>(rnd() * static_cast<double>(deck.size()))]);
-    return deck;
-}
-
-// One draw a place, from wherever the generator stands; the first draw at either end of its range
-// picks the first or the last place.
+// Each place in turn swapped with the place the next draw picks over the whole deck, from
+// wherever the generator stands: the orders below were worked out once from the generator's
+// draws, apart from the game. A first draw at either end of its range picks the first or the
+// last place.
 TEST_F(DeckTest, ShuffleSwapsEachPlaceWithTheDrawnPlace) {
-    for (const uint32_t firstDraw : {0u, 0xFFFFFFu, 0x123456u}) {
-        for (const std::string deck : {"ABCD", "XYZ", "", ORDERED_DECK}) {
-            SCOPED_TRACE(testing::Message() << deck << " first draw " << firstDraw);
-            setNextDraw(firstDraw);
-            const uint32_t before = generatorState();
-            EXPECT_EQ(rnd(), static_cast<float>(firstDraw) / 16777216.0f);
-            setGeneratorState(before);
-            const std::string expected = swappedByDraws(deck);
-            const uint32_t after = generatorState();
-
-            setGeneratorState(before);
-            std::string shuffled = deck;
-            EXPECT_EQ(shuffleDeck(shuffled), expected);
-            EXPECT_EQ(shuffled, expected);
-            EXPECT_EQ(generatorState(), after);
-            EXPECT_EQ(std::multiset<char>(shuffled.begin(), shuffled.end()),
-                      std::multiset<char>(deck.begin(), deck.end()));
-        }
+    struct Case {
+        uint32_t firstDraw;
+        const char* deck;
+        const char* shuffled;
+        uint32_t stateAfter;  // one draw a place
+    };
+    const Case cases[] = {
+        {0x000000, "ABCD", "CABD", 0xF65B55},
+        {0x000000, "XYZ", "ZXY", 0x278E7A},
+        {0x000000, "", "", 0x70F641},
+        {0x000000, ORDERED_DECK, "AHSyXZCjaqNPrYhmFUpkMusKQObVfzGTteDIvognwWLlEdRxJicB", 0xCDB7C5},
+        {0xFFFFFF, "ABCD", "ADBC", 0x2E2F70},
+        {0xFFFFFF, "XYZ", "XZY", 0x2B2671},
+        {0xFFFFFF, "", "", 0xBDC4EC},
+        {0xFFFFFF, ORDERED_DECK, "zHIZbWnMcRlXfvYBOQVCTkPFpJaKLxwuGtEomqsjSrNdAeDgUiyh", 0xCF7720},
+        {0x123456, "ABCD", "BDCA", 0x399E43},
+        {0x123456, "XYZ", "XZY", 0xB65580},
+        {0x123456, "", "", 0xA2CCCF},
+        {0x123456, ORDERED_DECK, "QsEMOWFxSBUAwcPrZlnvdGmCbjYJeTfokipyNIaHtKLuVhRgqzDX", 0xF2F333},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.deck << " first draw " << c.firstDraw);
+        setNextDraw(c.firstDraw);
+        std::string deck = c.deck;
+        EXPECT_EQ(shuffleDeck(deck), c.shuffled);
+        EXPECT_EQ(deck, c.shuffled);
+        EXPECT_EQ(generatorState(), c.stateAfter);
     }
 }
 

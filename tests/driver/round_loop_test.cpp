@@ -1,11 +1,11 @@
 // The round loop: its pause, and one whole round from the bet to the key that ends it.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <cstdint>
 
 #include "driver/game_state.h"
 #include "driver/main.h"
-#include "hands/ck_hands.h"
+#include "platform/clock_internal.h"
 #include "platform/headless/screen_readback.h"
 #include "platform/pace.h"
 #include "platform/pace_internal.h"
@@ -33,8 +33,12 @@ TEST_F(RoundLoopTest, RoundStartPauseCountsThreeTimesTheHandleSpeed) {
 }
 
 // The whole round is typed ahead at once: the bet, Enter for the holds and the key that ends
-// the round, which must survive everything the round shows before it is asked for.
+// the round, which must survive everything the round shows before it is asked for. The clock and
+// the generator are set to where this round draws three of a kind, so that a wrong payout, a
+// wrong hand or a round that settles nothing each shows.
 TEST_F(RoundLoopTest, ARoundSettlesTheHandAndEndsOnAKeyTypedAhead) {
+    setGeneratorState(0x5A5A5A);
+    headless::setTimeOfDay(9 * 3600 + 30 * 60 + 153.3);
     setMachineScreenMode();
     gameState.bank = 100;
     gameState.breakBankTarget = 2500;
@@ -48,13 +52,19 @@ TEST_F(RoundLoopTest, ARoundSettlesTheHandAndEndsOnAKeyTypedAhead) {
     EXPECT_EQ(headless::scriptedKeysLeft(), 0u);
     EXPECT_EQ(gameState.bet, 10);
     EXPECT_EQ(gameState.payMultiple, 0);
-    // The bank moved by what the final hand in the windows is worth.
-    std::string work, pairs, three, straight, flush;
-    evaluateHand(work, pairs, three, straight, flush);
-    const int paid = gameState.payMultiple * 10;
-    EXPECT_EQ(gameState.bank, 100 + paid - 10);
+    // No window was held, so all five show the replacements: three twos, 3 x $10 paid back.
+    const int16_t ranks[] = {12, 2, 2, 2, 7};
+    const int16_t suits[] = {5, 3, 4, 5, 6};
+    for (int window = 1; window <= 5; ++window) {
+        SCOPED_TRACE(window);
+        EXPECT_EQ(gameState.cardRank[window], ranks[window - 1]);
+        EXPECT_EQ(gameState.cardSuit[window], suits[window - 1]);
+        EXPECT_EQ(gameState.cardRank[window + 5], ranks[window - 1]);
+        EXPECT_EQ(gameState.cardSuit[window + 5], suits[window - 1]);
+    }
+    EXPECT_EQ(gameState.bank, 120);
     EXPECT_EQ(headless::textAt(27, 19, 2), "10");
-    EXPECT_EQ(headless::textAt(27, 63, 5), formatUsing("#,###", gameState.bank));
+    EXPECT_EQ(headless::textAt(27, 63, 5), "  120");
     EXPECT_EQ(headless::textAt(27, 23, 35), texts::CONTINUE_LINE);
     EXPECT_EQ(headless::colourAt(27, 24), 9);
     EXPECT_EQ(headless::colourAt(27, 28), 13);
