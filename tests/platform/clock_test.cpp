@@ -1,3 +1,5 @@
+// The clock, read in hundredths and moving in whole ticks, and the 24-bit generator with its
+// reseeding from the clock.
 #include <gtest/gtest.h>
 
 #include <cmath>

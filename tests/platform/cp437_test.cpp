@@ -1,3 +1,4 @@
+// Text typed by the player as the keys of code page 437 that the game reads.
 #include <gtest/gtest.h>
 
 #include <string>

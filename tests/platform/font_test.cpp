@@ -1,3 +1,5 @@
+// The character sets: the glyphs the game writes, distinct and joining at their cell edges, and
+// read back as the same characters from the machine screen's pixels.
 #include <gtest/gtest.h>
 
 #include <cstdint>

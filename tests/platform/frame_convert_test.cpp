@@ -1,3 +1,4 @@
+// A frame of colour numbers turned into the opaque palette colours a host shows.
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,3 +1,5 @@
+// The keyboard: the type-ahead in the order pressed, readLine with its echo and editing, and
+// scripted keys that fail a test rather than hang it.
 #include <gtest/gtest.h>
 
 #include "platform/headless/screen_readback.h"

@@ -1,3 +1,4 @@
+// The counting loops that pace the game: whole passes counted, each of its fixed virtual time.
 #include <gtest/gtest.h>
 
 #include <limits>

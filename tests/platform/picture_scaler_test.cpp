@@ -1,3 +1,5 @@
+// The window's picture scaled from the frame: partial draws equal whole ones, pixel centres keep
+// their colour, edges blend, and only the changed rows are redrawn.
 #include <gtest/gtest.h>
 
 #include <random>

@@ -1,3 +1,5 @@
+// The sound device's clock against the game's: every note keeps its start, silence holds the
+// delay, and nothing is heard twice or cut off.
 #include <gtest/gtest.h>
 
 #include <algorithm>

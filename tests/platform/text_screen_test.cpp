@@ -1,3 +1,5 @@
+// The text screen services: writing without scrolling, repainted graphics cells, number
+// pictures, clearing, locate and blinking.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -23,7 +23,7 @@ struct ScriptExhausted : std::runtime_error, RunInterrupted {
 void resetMachine();
 
 // Keys that arrive one at a time whenever the game polls an empty type-ahead buffer. Each
-// character is one key; use key() for extended keys.
+// character is one key; use extendedKey() for extended keys.
 void typeWhenIdle(std::string_view keys);
 void typeWhenIdle(const std::vector<std::string>& keys);
 // Keys that arrive together at virtual time `when` (seconds), during whatever runs then.
@@ -36,14 +36,14 @@ std::size_t scriptedKeysLeft();
 void setIdlePollLimit(int polls);
 // Called whenever the game polls an empty keyboard and the scripts have no key left, before the
 // poll counts as empty: a test can look at the game there and type what comes next, as a player
-// at the screen would. nullptr for none; reset() removes it.
+// at the screen would. nullptr for none; resetMachine() removes it.
 void whenScriptEmpty(void (*typeMore)());
 // Called whenever the game polls an empty keyboard, before anything else: the game waits for a
-// key there. nullptr for none; reset() removes it. With a replay running (recording.h) the keys
-// come from the recording, and a wait it has no key for throws ReplayEnded.
+// key there. nullptr for none; resetMachine() removes it. With a replay running (recording.h) the
+// keys come from the recording, and a wait it has no key for throws ReplayEnded.
 void whenWaiting(void (*waiting)());
 // Called at every reading of the time of day, numbered from 1, before it is taken (so that a
-// tool can move the clock there). nullptr for none; reset() removes it.
+// tool can move the clock there). nullptr for none; resetMachine() removes it.
 void whenClockRead(void (*read)(int reading));
 
 // The time of day at virtual time 0, in seconds since midnight.
