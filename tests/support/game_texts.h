@@ -1,6 +1,6 @@
-// What the player reads on the message line and in the result, and the speeds of the letters, as
-// the game's description gives them. Written from that description and not from the game's own
-// tables, so that a test comparing the two can catch a fault in either.
+// What the player reads on the message line and in the result, and the speeds of the letters.
+// Written out here apart from the game's own tables, so that a test comparing the two catches a
+// fault in either.
 #pragma once
 
 #include <cstdint>
