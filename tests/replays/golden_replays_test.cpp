@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "checkpoint_diff.h"
+#include "checkpoint_stream.h"
 #include "key_script.h"
 #include "replay_run.h"
 
@@ -28,6 +29,14 @@ std::vector<std::string> goldenNames() {
     return names;
 }
 
+// The difference of a replay's checkpoints from those of an expected file, read as they come.
+std::string differenceFromFile(const fs::path& expected, const std::string& replayed) {
+    FileLines lines(expected.string());
+    CheckpointComparison comparison(lines);
+    comparison.write(replayed);
+    return comparison.finish();
+}
+
 class GoldenReplayTest : public testing::TestWithParam<std::string> {
 protected:
     std::string path(const char* extension) const {
@@ -38,9 +47,13 @@ protected:
 }  // namespace
 
 TEST_P(GoldenReplayTest, ReplaysToItsCheckpoints) {
-    const std::string expected = readWholeFile(path(".checkpoints"));
-    const ReplayOutcome outcome = replayRecording(parseRecording(readWholeFile(path(".rec"))));
-    const std::string difference = firstDifference(expected, outcome.checkpoints);
+    // Each checkpoint held against the file as it is made, as `replay --check` does.
+    FileLines expected(path(".checkpoints"));
+    CheckpointComparison comparison(expected);
+    ReplayOptions options;
+    options.checkpoints = &comparison;
+    replayRecording(parseRecording(readRecordingText(path(".rec"))), options);
+    const std::string difference = comparison.finish();
     EXPECT_EQ(difference, "") << GetParam() << ".rec replays differently:\n"
                               << difference << "(after an intended change: replay --bless "
                               << path(".rec") << "; where the operations differ, "
@@ -51,10 +64,10 @@ TEST_P(GoldenReplayTest, ReplaysToItsCheckpoints) {
 TEST_P(GoldenReplayTest, ItsKeyScriptRecordsTheSameGame) {
     if (!fs::exists(path(".keys"))) GTEST_SKIP() << "recorded without a key script";
     const ScriptRun run = recordKeyScript(
-        parseKeyScript(readWholeFile(path(".keys")), MARLOVINTA_REPLAYS_DIR "/../../data"));
-    EXPECT_EQ(run.recording, readWholeFile(path(".rec")));
+        parseKeyScript(readRecordingText(path(".keys")), MARLOVINTA_REPLAYS_DIR "/../../data"));
+    EXPECT_EQ(run.recording, readRecordingText(path(".rec")));
     // What the game showed while it was recorded is what its replay shows.
-    EXPECT_EQ(firstDifference(readWholeFile(path(".checkpoints")), run.checkpoints), "");
+    EXPECT_EQ(differenceFromFile(path(".checkpoints"), run.checkpoints), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenReplayTest, testing::ValuesIn(goldenNames()),
@@ -68,9 +81,8 @@ TEST(OperationLogTest, ListsEveryOperationCountedAndNamesTheFirstThatDiffers) {
     ReplayOptions options;
     options.logOperations = true;
     const ReplayOutcome outcome = replayRecording(
-        parseRecording(readWholeFile((REPLAYS / "menu_and_speeds.rec").string())), options);
-    EXPECT_EQ(outcome.checkpoints,
-              readWholeFile((REPLAYS / "menu_and_speeds.checkpoints").string()));
+        parseRecording(readRecordingText((REPLAYS / "menu_and_speeds.rec").string())), options);
+    EXPECT_EQ(differenceFromFile(REPLAYS / "menu_and_speeds.checkpoints", outcome.checkpoints), "");
 
     std::istringstream checkpoints(outcome.checkpoints);
     std::vector<std::string> counted;

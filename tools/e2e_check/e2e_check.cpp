@@ -103,8 +103,10 @@ void keepPhases(int) {
 HeadlessMoment replayedMoment(const std::string& path) {
     ReplayOptions options;
     options.atCheckpoint = keepPhases;
+    DiscardedText checkpoints;
+    options.checkpoints = &checkpoints;
     lastCheckpointPhases.clear();
-    const ReplayOutcome outcome = replayRecording(parseRecording(readWholeFile(path)), options);
+    const ReplayOutcome outcome = replayRecording(parseRecording(readRecordingText(path)), options);
     HeadlessMoment moment;
     moment.waiting = outcome.ending.find("no more keys") != std::string::npos;
     moment.phases = lastCheckpointPhases;

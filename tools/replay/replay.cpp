@@ -15,13 +15,12 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "checkpoint_diff.h"
+#include "checkpoint_stream.h"
 #include "key_script.h"
 #include "replay_run.h"
 #include "time_search.h"
@@ -106,18 +105,6 @@ Arguments parse(const std::vector<std::string>& args) {
     return a;
 }
 
-// Written whole beside the old file, then renamed over it.
-void writeWhole(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) throw std::runtime_error("cannot write " + temporary);
-    }
-    fs::rename(temporary, path);
-}
-
 Recording readRecording(const std::string& path) {
     try {
         return parseRecording(readRecordingText(path));
@@ -128,15 +115,28 @@ Recording readRecording(const std::string& path) {
 
 int bless(const Arguments& a) {
     for (const std::string& file : a.files) {
-        const ReplayOutcome outcome = replayRecording(readRecording(file));
+        const Recording recording = readRecording(file);
         const std::string expected = checkpointsFileOf(file);
-        writeWhole(expected, outcome.checkpoints);
+        OutputFile out(expected);
+        ReplayOptions options;
+        options.checkpoints = &out;
+        const ReplayOutcome outcome = replayRecording(recording, options);
+        out.finish();
         std::printf("%s: %d checkpoints, %s; wrote %s\n", file.c_str(), outcome.count,
                     outcome.ending.c_str(), expected.c_str());
     }
     return DONE;
 }
 
+// The report of a comparison: its difference, or `same` when there is none.
+bool differs(const std::string& difference, const std::string& same) {
+    const std::string& said = difference.empty() ? same : difference;
+    std::fwrite(said.data(), 1, said.size(), stdout);
+    return !difference.empty();
+}
+
+// Each checkpoint, as it is made, goes to every place asked for (the --out file, standard output,
+// the comparison with --check), and each step's operations to --ops and --ops-check.
 int replayOne(const Arguments& a) {
     ReplayOptions options;
     options.until = a.until;
@@ -146,29 +146,41 @@ int replayOne(const Arguments& a) {
         options.pngFolder = fs::absolute(a.png).string();
     }
     const Recording recording = readRecording(a.files[0]);
+
+    CopiedText checkpoints;
+    std::optional<OutputFile> out;
+    if (!a.out.empty() || (a.check.empty() && a.ops.empty() && a.opsCheck.empty()))
+        checkpoints.add(out.emplace(a.out));
+    std::optional<FileLines> expected;
+    std::optional<CheckpointComparison> comparison;
+    if (!a.check.empty()) checkpoints.add(comparison.emplace(expected.emplace(a.check)));
+    CopiedText operations;
+    std::optional<OutputFile> opsOut;
+    if (!a.ops.empty()) operations.add(opsOut.emplace(a.ops));
+    std::optional<FileLines> expectedOps;
+    std::optional<OperationComparison> opsComparison;
+    if (!a.opsCheck.empty()) operations.add(opsComparison.emplace(expectedOps.emplace(a.opsCheck)));
+    options.checkpoints = &checkpoints;
+    options.operations = &operations;
+
     const ReplayOutcome outcome = replayRecording(recording, options);
     std::fprintf(stderr, "replay: %d checkpoints; %s\n", outcome.count, outcome.ending.c_str());
-    if (!a.ops.empty()) writeWhole(a.ops, outcome.operations);
+    if (opsOut) opsOut->finish();
+    if (out) out->finish();
     bool operationsDiffer = false;
-    if (!a.opsCheck.empty()) {
-        const std::string difference =
-            firstOperationDifference(readWholeFile(a.opsCheck), outcome.operations);
-        std::printf("%s: %s", a.files[0].c_str(),
-                    difference.empty() ? "every operation as expected\n" : difference.c_str());
-        operationsDiffer = !difference.empty();
+    if (opsComparison) {
+        const std::string difference = opsComparison->finish();
+        std::printf("%s: ", a.files[0].c_str());
+        operationsDiffer = differs(difference, "every operation as expected\n");
     }
-    if (!a.out.empty())
-        writeWhole(a.out, outcome.checkpoints);
-    else if (a.check.empty() && a.ops.empty() && a.opsCheck.empty())
-        std::fputs(outcome.checkpoints.c_str(), stdout);
-    if (a.check.empty()) return operationsDiffer ? DIFFERS : DONE;
-    const std::string difference = firstDifference(readWholeFile(a.check), outcome.checkpoints);
+    if (!comparison) return operationsDiffer ? DIFFERS : DONE;
+    const std::string difference = comparison->finish();
     if (difference.empty()) {
         std::printf("%s: every checkpoint as expected\n", a.files[0].c_str());
         return operationsDiffer ? DIFFERS : DONE;
     }
-    std::printf("%s: the replay differs from %s\n%s", a.files[0].c_str(), a.check.c_str(),
-                difference.c_str());
+    std::printf("%s: the replay differs from %s\n", a.files[0].c_str(), a.check.c_str());
+    differs(difference, "");
     return DIFFERS;
 }
 
@@ -188,7 +200,10 @@ int recordScript(const Arguments& a) {
         return searchTimes(script, *a.searchFrom, *a.want);
     }
     if (a.out.empty()) throw Usage("--script needs --out");
-    writeWhole(a.out, recordKeyScript(script).recording);
+    const std::string recorded = recordKeyScript(script).recording;
+    OutputFile out(a.out);
+    out.write(recorded);
+    out.finish();
     std::printf("%s: recorded %s\n", a.script.c_str(), a.out.c_str());
     return DONE;
 }

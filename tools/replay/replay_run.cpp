@@ -44,20 +44,32 @@ struct Signature {
     }
 };
 
-Signature signatureNow() {
-    return {keysTaken(), screen().revision, headless::soundLog().size(), paceCounts()};
-}
-
 struct Run {
     ReplayOptions options;
     ReplayOutcome outcome;
+    KeptText keptCheckpoints;  // where the options give no sink
+    KeptText keptOperations;
     CheckpointBasis basis;
     std::optional<Signature> last;
     uint64_t lookAtLastKey = 0;
     uint64_t keysAtLastLook = 0;
+    std::size_t soundsForgotten = 0;  // cleared from the host's log once in a checkpoint
 };
 Run takerState;
 Run* run = &takerState;
+
+Signature signatureNow() {
+    return {keysTaken(), screen().revision, run->soundsForgotten + headless::soundLog().size(),
+            paceCounts()};
+}
+
+CheckpointSink& checkpointsOut() {
+    return run->options.checkpoints ? *run->options.checkpoints : run->keptCheckpoints;
+}
+
+CheckpointSink& operationsOut() {
+    return run->options.operations ? *run->options.operations : run->keptOperations;
+}
 
 std::string checkpointTitle(int number) {
     return "checkpoint " + std::to_string(number) + ": look " +
@@ -71,16 +83,27 @@ void savePicture(int number) {
     headless::savePng((fs::path(run->options.pngFolder) / name).string());
 }
 
+// The step's operations go out with its checkpoint, and the log starts again with the digest.
 void logOperations(const std::string& title) {
     if (!run->options.logOperations) return;
-    std::string& text = run->outcome.operations;
-    text += title + "\n";
+    std::string text = title + "\n";
     const std::vector<std::string>& lines = operationLog();
     for (std::size_t i = 0; i < lines.size(); ++i)
         text += std::to_string(i + 1) + " " + lines[i] + "\n";
     const uint64_t count = operationDigest().count;
     if (count > lines.size())
         text += "... " + std::to_string(count - lines.size()) + " more operations not kept\n";
+    operationsOut().write(text);
+}
+
+// Every block of the checkpoints is made and written here, once, and then forgotten, with the
+// sounds it told of: what a replay holds does not grow with its length.
+void writeCheckpoint(const std::string& title) {
+    logOperations(title);
+    checkpointsOut().write(describeCheckpoint(title, run->basis));
+    run->soundsForgotten += headless::soundLog().size();
+    headless::clearSoundLog();
+    run->basis.sounds = 0;
 }
 
 void atWait() {
@@ -94,9 +117,7 @@ void atWait() {
     if (run->last && *run->last == now) return;
     run->last = now;
     const int number = ++run->outcome.count;
-    const std::string title = checkpointTitle(number);
-    logOperations(title);
-    run->outcome.checkpoints += describeCheckpoint(title, run->basis);
+    writeCheckpoint(checkpointTitle(number));
     savePicture(number);
     if (run->options.atCheckpoint != nullptr) run->options.atCheckpoint(number);
     if (run->options.until && number >= *run->options.until) throw CheckpointsUntilReached{};
@@ -150,9 +171,7 @@ void startCheckpoints(const ReplayOptions& options) {
 }
 
 void checkpointGameEnd(int exitCode) {
-    const std::string title = "the game ended, exit code " + std::to_string(exitCode);
-    logOperations(title);
-    run->outcome.checkpoints += describeCheckpoint(title, run->basis);
+    writeCheckpoint("the game ended, exit code " + std::to_string(exitCode));
 }
 
 int checkpointCount() {
@@ -160,10 +179,12 @@ int checkpointCount() {
 }
 
 ReplayOutcome finishCheckpoints(const std::string& ending) {
+    checkpointsOut().write("end: " + ending + "\n");
     headless::whenWaiting(nullptr);
     keepOperationLog(0);
     ReplayOutcome outcome = std::move(run->outcome);
-    outcome.checkpoints += "end: " + ending + "\n";
+    outcome.checkpoints = run->keptCheckpoints.take();
+    outcome.operations = run->keptOperations.take();
     outcome.ending = ending;
     takerState = Run{};
     return outcome;
@@ -188,9 +209,12 @@ ReplayOutcome replayRecording(const Recording& recording, const ReplayOptions& o
     } catch (const CheckpointsUntilReached&) {
         ending = "stopped after checkpoint " + std::to_string(run->outcome.count) + " as asked";
     } catch (...) {
+        // No closing line: the checkpoints written so far are all there is.
+        headless::whenWaiting(nullptr);
+        keepOperationLog(0);
+        takerState = Run{};
         headless::resetMachine();
         resetGameState();
-        finishCheckpoints("");
         throw;
     }
     headless::resetMachine();

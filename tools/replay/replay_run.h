@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "checkpoint_stream.h"
 #include "platform/error.h"
 #include "platform/recording_file.h"
 
@@ -14,14 +15,20 @@ struct ReplayOptions {
     std::string pngFolder;     // when set, the picture of each checkpoint as checkpoint-NNNN.png
     void (*atCheckpoint)(int number) = nullptr;  // called with the screen of each checkpoint
     bool logOperations = false;                  // keep each step's operations as readable lines
+    // Where each block of the checkpoints goes as soon as it is made (then it is forgotten).
+    // Without one they are kept whole in ReplayOutcome::checkpoints: only for short replays.
+    CheckpointSink* checkpoints = nullptr;
+    // The same for the operations of each step, with logOperations.
+    CheckpointSink* operations = nullptr;
 };
 
 struct ReplayOutcome {
-    std::string checkpoints;  // every block, then the closing "end" line
+    std::string checkpoints;  // without ReplayOptions::checkpoints: every block, then "end: ..."
     int count = 0;            // checkpoints written
     std::string ending;       // how the replay ended, for the person running it
-    // With logOperations: for each checkpoint its title, then one numbered line for each
-    // operation drawn or sounded since the one before (see firstOperationDifference).
+    // With logOperations and without ReplayOptions::operations: for each checkpoint its title,
+    // then one numbered line for each operation drawn or sounded since the one before (see
+    // OperationComparison).
     std::string operations;
 };
 
@@ -40,7 +47,9 @@ int checkpointCount();
 
 // Writes these files into the current directory.
 void writeGameFiles(const std::vector<RecordedFile>& files);
-// The bytes of a file; throws std::runtime_error when it cannot be read.
+// The bytes of a file the game or the build keeps small (the scratch folder's, the shipped data);
+// throws std::runtime_error when it cannot be read. Recordings and checkpoints, which come from
+// anywhere, are read with their bounds (readRecordingText, FileLines).
 std::string readWholeFile(const std::string& path);
 
 // The expected checkpoints of a recording: the same path with ".checkpoints" for its extension.
