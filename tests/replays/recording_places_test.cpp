@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "checkpoint_stream.h"
 #include "platform/recording_file.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +49,13 @@ constexpr bool ADDRESS_SANITIZER = false;
 // The address space a replay of the largest recording runs in, many times what it needs. The
 // sanitizer's shadow memory needs far more, so there the size cap alone is checked.
 constexpr rlim_t REPLAY_ADDRESS_SPACE = rlim_t{256} << 20;
+// A replay of a long recording needs a few tens of MiB whatever its length: it writes each
+// checkpoint and forgets it. Twice that, and less than the checkpoints of MANY_WAITS (some 4 KiB
+// each), which a replay that kept them could not hold.
+constexpr rlim_t LONG_REPLAY_ADDRESS_SPACE = rlim_t{128} << 20;
+constexpr int MANY_WAITS = 40'000;
+// A replay of all those, on a busy machine: only a hung one meets it.
+constexpr auto LONG_REPLAY_DEADLINE = std::chrono::seconds(400);
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -85,6 +93,7 @@ struct Child {
     std::optional<rlim_t> fileSizeLimit;  // with SIGXFSZ ignored, a write past it fails
     std::optional<rlim_t> addressSpaceLimit;
     bool stderrUnread = false;  // standard error a pipe whose reader has gone
+    std::chrono::seconds deadline = DEADLINE;
     // Asked while the child runs; once it says yes the child is hung up on (SIGHUP), as a
     // terminal that went away does, which ends the game as a closed window does.
     std::function<bool()> readyToHangUp;
@@ -146,7 +155,7 @@ ChildEnd run(const Child& child) {
     if (pid < 0) throw std::runtime_error("no fork");
 
     ChildEnd end;
-    const auto deadline = std::chrono::steady_clock::now() + DEADLINE;
+    const auto deadline = std::chrono::steady_clock::now() + child.deadline;
     bool hungUp = false;
     int status = 0;
     for (;;) {
@@ -344,8 +353,10 @@ protected:
 
     // The first line the replay tool says, and its exit code.
     std::pair<int, std::string> replay(std::vector<std::string> arguments,
-                                       std::optional<rlim_t> addressSpace = std::nullopt) {
+                                       std::optional<rlim_t> addressSpace = std::nullopt,
+                                       std::chrono::seconds deadline = DEADLINE) {
         Child child;
+        child.deadline = deadline;
         child.arguments = {MARLOVINTA_REPLAY_TOOL};
         child.arguments.insert(child.arguments.end(), arguments.begin(), arguments.end());
         if (!ADDRESS_SANITIZER) child.addressSpaceLimit = addressSpace;
@@ -428,6 +439,68 @@ TEST_F(ReplayInputTest, ARecordingIsReadUpToTheCapAndNoFurther) {
     // Endless input: read no further than the cap, in the same address space.
     EXPECT_EQ(replay({"/dev/zero"}, REPLAY_ADDRESS_SPACE),
               std::pair(2, "replay: /dev/zero: the recording is larger than " + largest));
+}
+
+TEST_F(ReplayInputTest, ALongRecordingReplaysToItsEndInABoundedSpace) {
+    if (ADDRESS_SANITIZER) GTEST_SKIP() << "the sanitizer's shadow memory needs no bound, and time";
+    // A key at every other look of the title: each is taken and makes a checkpoint. Then
+    // readings of the time of day up to the cap, which the title never reads.
+    std::string text = recordingHeaderLine();
+    for (int key = 1; key <= MANY_WAITS; ++key)
+        text += recordedKeyLine(static_cast<uint64_t>(2 * key), "A");
+    for (int32_t reading = 0;; reading = (reading + 1) % 8'640'000) {
+        const std::string line = recordedTimeLine(reading);
+        if (text.size() + line.size() > LARGEST_RECORDING) break;
+        text += line;
+    }
+    const std::string recording = recordingFile(text);
+    const std::string checkpoints = (scratch.path() / "input.checkpoints").string();
+    const std::string replayed =
+        "replay: " + std::to_string(MANY_WAITS + 1) + " checkpoints; stopped at checkpoint " +
+        std::to_string(MANY_WAITS + 1) + ": the recording has no more keys";
+    EXPECT_EQ(
+        replay({recording, "--out", checkpoints}, LONG_REPLAY_ADDRESS_SPACE, LONG_REPLAY_DEADLINE),
+        std::pair(0, replayed));
+    ASSERT_GT(fs::file_size(checkpoints), LONG_REPLAY_ADDRESS_SPACE);
+    // And held against them, read back a checkpoint at a time in the same space.
+    EXPECT_EQ(replay({recording, "--check", checkpoints}, LONG_REPLAY_ADDRESS_SPACE,
+                     LONG_REPLAY_DEADLINE),
+              std::pair(0, replayed));
+}
+
+TEST_F(ReplayInputTest, AnExpectedFileIsReadUpToItsCapAndNoFurther) {
+    const std::string recording = (fs::path(MARLOVINTA_REPLAYS_DIR) / "royal_flush.rec").string();
+    const std::string largest = std::to_string(LARGEST_CHECKPOINT_MIB) + " MiB";
+    // A checkpoint of many short lines is as large as one of a few long ones.
+    const fs::path lines = scratch.path() / "lines.checkpoints";
+    writeFile(lines,
+              "checkpoint 1: look 2, 0 keys taken\n" + std::string(LARGEST_CHECKPOINT, '\n'));
+    struct Expected {
+        const char* option;
+        std::string path;
+        std::string says;
+    };
+    const Expected cases[] = {
+        {"--check", "/dev/zero", ": line 1 is longer than " + largest},
+        {"--ops-check", "/dev/zero", ": line 1 is longer than " + largest},
+        {"--check", lines.string(), ": the checkpoint from line 1 on is larger than " + largest},
+    };
+    for (const Expected& expected : cases) {
+        SCOPED_TRACE(expected.option + (" " + expected.path));
+        Child child;
+        child.arguments = {MARLOVINTA_REPLAY_TOOL, recording, expected.option, expected.path};
+        if (!ADDRESS_SANITIZER) child.addressSpaceLimit = REPLAY_ADDRESS_SPACE;
+        const ChildEnd end = run(child);
+        EXPECT_EQ(end.code, 2) << end.said;
+        // After the line that tells how the replay went.
+        EXPECT_NE(end.said.find("\nreplay: " + expected.path + expected.says + "\n"),
+                  std::string::npos)
+            << end.said;
+    }
+    // Nothing but a plain file is written over.
+    EXPECT_EQ(replay({recording, "--out", "/dev/null"}),
+              std::pair(2, std::string("replay: /dev/null is not a plain file: a replay writes to "
+                                       "a plain file or a new one")));
 }
 
 TEST(RecordingParseTest, ManyFilesParseInAFewBytesEach) {
