@@ -1,11 +1,16 @@
 // What reading a large recording costs: the replay tool's parse of the file's lines, for a
 // recording of many files and for one of many keys and readings of the time of day. The time per
-// byte stays the same from the smallest to the largest (linear in the length).
+// byte stays the same from the smallest to the largest (linear in the length). And what
+// replaying one costs: the time per checkpoint stays the same too, each written and forgotten.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "platform/recording_file.h"
+#ifdef MARLOVINTA_BENCH_REPLAY
+#include "checkpoint_stream.h"
+#include "replay_run.h"
+#endif
 
 namespace {
 
@@ -56,3 +61,27 @@ BENCHMARK(BM_ParseRecordingOfRounds)
     ->Arg(2'500)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+#ifdef MARLOVINTA_BENCH_REPLAY
+// A key at every other look of the title, each taken at its own wait.
+static void BM_ReplayRecordingOfWaits(benchmark::State& state) {
+    std::string text = recordingHeaderLine();
+    for (int64_t key = 1; key <= state.range(0); ++key)
+        text += recordedKeyLine(static_cast<uint64_t>(2 * key), "A");
+    const Recording recording = parseRecording(text);
+    DiscardedText checkpoints;
+    ReplayOptions options;
+    options.checkpoints = &checkpoints;
+    int count = 0;
+    for (auto _ : state) count = replayRecording(recording, options).count;
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetComplexityN(state.range(0));
+}
+// Up to 8,000 waits, some 32 MB of checkpoints.
+BENCHMARK(BM_ReplayRecordingOfWaits)
+    ->Arg(500)
+    ->Arg(2'000)
+    ->Arg(8'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+#endif
