@@ -11,7 +11,8 @@
 //                                   round of reading K can end in a hand paying MULTIPLE
 // Exit codes: 0 done (and as expected), 1 the checkpoints differ from EXPECTED, 2 bad usage or
 // a recording that cannot be read (the message names its line), or one over the size a replay
-// reads (LARGEST_RECORDING).
+// reads (LARGEST_RECORDING), an expected file that cannot be read or holds a checkpoint over
+// LARGEST_CHECKPOINT, or an output that cannot be written.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
