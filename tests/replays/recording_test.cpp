@@ -10,6 +10,7 @@
 #include <string>
 
 #include "checkpoint_diff.h"
+#include "checkpoint_stream.h"
 #include "platform/recording_file.h"
 #include "replay_run.h"
 #include "support/test_support.h"
@@ -143,4 +144,27 @@ TEST(CheckpointDiffTest, TheFirstDifferenceNamesItsCheckpointAndWhatDiffers) {
     EXPECT_NE(firstDifference(expected, expected.substr(0, expected.find("checkpoint 2")))
                   .find("the replay stops early"),
               std::string::npos);
+}
+
+TEST(CheckpointDiffTest, TheReplayMayComeInAnyPiecesAndEveryByteCounts) {
+    const std::string expected =
+        "checkpoint 1: look 2, 0 keys taken\nrow 01 |A\ncheckpoint 2: look 4, 1 keys taken\n"
+        "row 01 |B\nsound 850 Hz at +0.000 ms for 54.925 ms\nend: done\n";
+    std::string replayed = expected;
+    replayed.replace(replayed.find("|B"), 2, "|C");
+    // Fed a few bytes at a time, cut inside lines, as whole.
+    TextLines lines(expected);
+    CheckpointComparison comparison(lines);
+    for (std::size_t at = 0; at < replayed.size(); at += 7)
+        comparison.write(std::string_view(replayed).substr(at, 7));
+    const std::string whole = firstDifference(expected, replayed);
+    EXPECT_EQ(comparison.finish(), whole);
+    EXPECT_NE(whole.find("- row 01 |B\n+ row 01 |C\n"), std::string::npos) << whole;
+    // A last line without its end is a difference too, on either side.
+    const std::string cut = expected.substr(0, expected.size() - 1);
+    EXPECT_NE(firstDifference(cut, expected).find("the expected last line has no line end"),
+              std::string::npos);
+    EXPECT_NE(firstDifference(expected, cut).find("the replay's last line has no line end"),
+              std::string::npos);
+    EXPECT_NE(firstOperationDifference(cut, expected), "");
 }
