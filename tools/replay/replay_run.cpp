@@ -97,13 +97,15 @@ void logOperations(const std::string& title) {
 }
 
 // Every block of the checkpoints is made and written here, once, and then forgotten, with the
-// sounds it told of: what a replay holds does not grow with its length.
+// sounds and announcements it told of: what a replay holds does not grow with its length.
 void writeCheckpoint(const std::string& title) {
     logOperations(title);
     checkpointsOut().write(describeCheckpoint(title, run->basis));
     run->soundsForgotten += headless::soundLog().size();
     headless::clearSoundLog();
     run->basis.sounds = 0;
+    headless::clearAnnouncementLog();
+    run->basis.announcements = 0;
 }
 
 void atWait() {
