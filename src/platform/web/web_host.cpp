@@ -79,6 +79,7 @@ void hostHoldFinalScreen() {
     announceAtWait();
     while (typeAheadEmpty()) {
         presentIfStale();
+        promptNoticeIfChanged();
         const double now = hostNow();
         sleepUntil(std::min(videoNextBlink(now), now + SETTLED_SLEEP_SECONDS));
     }
@@ -97,6 +98,7 @@ void hostIdle() {
     if (!started) return;
     presentIfStale();
     if (!typeAheadEmpty()) return;
+    promptNoticeIfChanged();
     const double now = hostNow();
     if (lastIdleEnd < 0 || now - lastIdleEnd > BACK_TO_BACK_SECONDS) idlePollsSince = now;
     const double sleep =

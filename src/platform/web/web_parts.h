@@ -1,6 +1,6 @@
 // The parts of the web host: the picture on the page's canvas (web_video.cpp), the keys
-// (web_keys.cpp) and the sound (web_audio.cpp), joined into the host functions in web_host.cpp.
-// The browser side of each is in web_runtime.js.
+// (web_keys.cpp), the sound (web_audio.cpp) and what the game asks (web_prompt.cpp), joined into
+// the host functions in web_host.cpp. The browser side of each is in web_runtime.js.
 #pragma once
 
 #include <string>
@@ -18,3 +18,7 @@ void videoPresent(double now);
 std::string pcKeyCodes(std::string_view browserKey);
 
 void audioSchedule(double start, double end, int frequency, double now);
+
+// The game waits for a key: where the screen changed since the page last heard, the page reads
+// what the game asks (webPromptText) and offers the keys that answer it.
+void promptNoticeIfChanged();

@@ -1,10 +1,10 @@
 // The browser side of the web host, run inside the game's module before the game starts: the
 // game folder (in memory, kept by the page in the browser's storage), the sleeps that the game's waits turn into, the canvas, the keys
 // and the sound. The page passes `canvas`, `folder`, `timeOfDayStoppedAt`, `toggleFullscreen`,
-// `onStarted`, `onFirstPicture`, `onEnded`, `onStorageError` and `onRestoreError` in the
-// module's options.
+// `onStarted`, `onFirstPicture`, `onEnded`, `onStorageError`, `onRestoreError` and
+// `onScreenWaits` (the game waits for a key on a screen that changed) in the module's options.
 
-/* global Module, FS, MEMFS, HEAPU8, stringToUTF8 */
+/* global Module, FS, MEMFS, HEAPU8, stringToUTF8, UTF8ToString */
 
 Module.web = (function () {
     'use strict';
@@ -318,6 +318,26 @@ Module.web = (function () {
             };
         },
         keyDown: keyDown,
+        // A touch or click on the page: the sound may start now, as after a key.
+        userActed: function () {
+            if (running) startAudio();
+        },
+        // What the game asks now: see webPromptText.
+        promptText: function () {
+            return running ? UTF8ToString(Module._webPromptText()) : '';
+        },
+        // The game's files in its folder as they are now: name -> bytes, for those of `names`
+        // that are plain files.
+        folderFiles: function (names) {
+            const files = {};
+            names.forEach(function (name) {
+                const path = FOLDER + '/' + name;
+                const found = FS.analyzePath(path);
+                if (found.exists && FS.isFile(FS.stat(path).mode))
+                    files[name] = MEMFS.getFileDataAsTypedArray(FS.lookupPath(path).node).slice();
+            });
+            return files;
+        },
         // For the tests: how many keys came during a sleep, how many sleeps a key ended and how
         // many ran their time.
         sleepReport: function () {
