@@ -30,7 +30,11 @@ const MarlovintaFolderFile = (function () {
         'NAME.DAT': ['text'],
     };
     // The game's answers to a file it cannot read.
-    const ERROR_MEANINGS = { 6: 'overflow', 14: 'out of string space', 62: 'input past end of file' };
+    const ERROR_MEANINGS = {
+        6: 'overflow',
+        14: 'out of string space',
+        62: 'input past end of file',
+    };
 
     function isBlank(c) { return c === ' ' || c === '\t'; }
     function isLineEnd(c) { return c === '\r' || c === '\n'; }

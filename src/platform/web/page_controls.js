@@ -59,6 +59,8 @@ const MarlovintaControls = (function () {
 
         function typeKeys(keys) {
             keys.forEach(function (key) { send(key); });
+            // Until the game waits again (it may play a while first), the keys look resting.
+            parts.keys.classList.add('busy');
         }
 
         function show(next) {
@@ -113,15 +115,22 @@ const MarlovintaControls = (function () {
             for (const c of now.slice(same)) send(c);
             mirrored = now;
         }
+        function fieldEnds(key) {
+            fieldChanged();
+            send(key);
+            resetField();
+        }
         parts.field.addEventListener('input', fieldChanged);
         parts.field.addEventListener('keydown', function (event) {
-            if (event.key === 'Enter' || event.key === 'Escape') {
-                event.preventDefault();
-                event.stopPropagation();
-                fieldChanged();
-                send(event.key);
-                resetField();
-            }
+            if (event.isComposing || (event.key !== 'Enter' && event.key !== 'Escape')) return;
+            event.preventDefault();
+            event.stopPropagation();
+            fieldEnds(event.key);
+        });
+        // A phone's keyboard whose Enter is "Unidentified" still submits the field's form.
+        parts.entryBox.addEventListener('submit', function (event) {
+            event.preventDefault();
+            fieldEnds('Enter');
         });
 
         // A tap on the picture: a window's number where the game takes holds, else the any key.
@@ -134,21 +143,24 @@ const MarlovintaControls = (function () {
                 const window = Math.floor((x - WINDOWS.left) / WINDOWS.width) + 1;
                 if (y >= WINDOWS.top && y <= WINDOWS.bottom && window >= 1 &&
                     window <= WINDOWS.count)
-                    send(String(window));
+                    typeKeys([String(window)]);
             } else if (prompt.any) {
-                send(' ');
+                typeKeys([' ']);
             }
         });
 
         return {
             // The game waits on a screen that changed: offer what answers it.
-            screenWaits: function (screenText) { show(promptOf(screenText)); },
+            screenWaits: function (screenText) {
+                parts.keys.classList.remove('busy');
+                show(promptOf(screenText));
+            },
             // The game has ended: nothing answers any more.
             ended: function () { show(null); },
             // Whether a keydown belongs to the text field rather than to the game.
             fieldTakes: function (event) {
-                return event.target === parts.field && event.key !== 'Enter' &&
-                    event.key !== 'Escape';
+                return event.target === parts.field &&
+                    (event.isComposing || (event.key !== 'Enter' && event.key !== 'Escape'));
             },
         };
     }

@@ -19,6 +19,6 @@ std::string pcKeyCodes(std::string_view browserKey);
 
 void audioSchedule(double start, double end, int frequency, double now);
 
-// The game waits for a key: where the screen changed since the page last heard, the page reads
-// what the game asks (webPromptText) and offers the keys that answer it.
+// The game waits for a key: where the screen changed or a key was taken since the page last
+// heard, the page reads what the game asks (webPromptText) and offers the keys that answer it.
 void promptNoticeIfChanged();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/font.h"
+#include "platform/keyboard_internal.h"
 #include "platform/screen_model.h"
 #include "web_parts.h"
 
@@ -16,6 +17,7 @@ namespace {
 constexpr int MESSAGE_ROW = 27;
 
 uint64_t noticedRevision = UINT64_MAX;
+uint64_t noticedKeys = UINT64_MAX;
 std::string promptText;
 
 char printable(uint8_t code) {
@@ -54,8 +56,11 @@ EM_JS(void, webScreenWaits, (), {
 }  // namespace
 
 void promptNoticeIfChanged() {
-    if (screen().revision == noticedRevision) return;
+    // A key the game took counts too: the page shows its keys as waiting for the game until
+    // the game waits again.
+    if (screen().revision == noticedRevision && keysTaken() == noticedKeys) return;
     noticedRevision = screen().revision;
+    noticedKeys = keysTaken();
     webScreenWaits();
 }
 
