@@ -162,5 +162,11 @@ const MarlovintaFolderFile = (function () {
         return files;
     }
 
-    return { GAME_FILES: GAME_FILES, encode: encode, decode: decode };
+    // Whether a top ten (TOPSCORE.DAT's bytes) holds a score: its first is not 0.
+    function hasScore(bytes) {
+        const fields = fieldsOf(String.fromCharCode.apply(null, bytes));
+        return fieldError(fields, 0, 'single') === 0 && Number(fields[0].text) !== 0;
+    }
+
+    return { GAME_FILES: GAME_FILES, encode: encode, decode: decode, hasScore: hasScore };
 })();

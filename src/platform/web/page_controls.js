@@ -20,6 +20,8 @@ const MarlovintaControls = (function () {
         { mode: 'G', text: '(ANY KEY)', any: true },
         { mode: 'G', text: 'HIT SPACE BAR', any: true },
         { mode: 'G', text: 'B R O K E', any: true },
+        // A wait on the machine with no prompt of its own: an error report.
+        { mode: 'G', text: '', any: true },
         { mode: 'T', text: 'ENTER AMOUNT', entry: 'Goal in $', numeric: true,
           keys: DIGITS.concat(['Backspace', 'Enter']) },
         { mode: 'T', text: 'ENTER YOUR FIRST NAME', entry: 'Your first name',
