@@ -2,14 +2,10 @@
 // whatever screen is showing, in its mode, and clears nothing.
 #include "driver/fatal_error.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string_view>
 
 #include "driver/game_state.h"
+#include "platform/files.h"
 #include "platform/launcher.h"
 #include "platform/text_screen.h"
 #include "screens/design.h"
@@ -55,13 +51,6 @@ std::string missingFileAdvice(std::string_view gameFile) {
            "the shipped one back)";
 }
 
-std::string inFolder(const std::string& fileName) {
-    if (fileName.empty() || fileName.front() == '/') return fileName;
-    std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
-    if (!folder) return fileName;
-    return std::string(folder.get()) + "/" + fileName;
-}
-
 }  // namespace
 
 std::string fatalErrorLine(const GameError& error) {
@@ -71,7 +60,7 @@ std::string fatalErrorLine(const GameError& error) {
     std::string line =
         "MARLOVINTA: error " + std::to_string(error.errorCode) + " (" + meaning + ")";
     if (error.fileName.empty()) return line;
-    line += ": " + inFolder(error.fileName);
+    line += ": " + fullFileName(error.fileName);
     if (error.errorCode == FILE_NOT_FOUND) {
         for (const char* gameFile : GAME_FILES)
             if (error.fileName == gameFile) return line + missingFileAdvice(gameFile);
@@ -80,7 +69,7 @@ std::string fatalErrorLine(const GameError& error) {
 }
 
 void reportFatalError(const GameError& error) {
-    std::fprintf(stderr, "%s\n", fatalErrorLine(error).c_str());
+    writeErrorLine(fatalErrorLine(error));
     reportFatalError(error.errorCode);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // A run-time error with its number from the game's fixed table (5 illegal function call,
 // 6 overflow, 53 file not found, 62 input past end, ...).
@@ -21,6 +22,10 @@ struct RunInterrupted {};
 [[noreturn]] inline void raiseError(int16_t errorCode) {
     throw GameError{errorCode};
 }
+
+// Writes one line to the standard error stream, where the player's shell or the launcher's log
+// keeps what the screen loses when the program ends.
+void writeErrorLine(std::string_view line);
 
 enum ErrorNumber : int16_t {
     ILLEGAL_FUNCTION_CALL = 5,

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -239,6 +240,13 @@ void replaceFile(const std::string& fileName, std::string_view bytes) {
 
 void recordFileCalls(std::vector<std::string>* calls) {
     recordedCalls = calls;
+}
+
+std::string fullFileName(const std::string& fileName) {
+    if (fileName.empty() || fileName.front() == '/') return fileName;
+    std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
+    if (!folder) return fileName;
+    return std::string(folder.get()) + "/" + fileName;
 }
 
 void removeStaleTemporaryFiles(const std::string& folder) {

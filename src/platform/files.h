@@ -22,6 +22,10 @@ std::string readSmallFile(const std::string& fileName);
 // and is never opened for writing.
 void replaceFile(const std::string& fileName, std::string_view bytes);
 
+// The file's name with the current folder in front, for a message that must say where it was
+// looked for; an absolute name, an empty one or one in a folder that cannot be told stays as it is.
+std::string fullFileName(const std::string& fileName);
+
 // What a failed operation was working on, where the error number depends on it.
 enum class FileRole { file, folder };
 
