@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "driver/game_files.h"
 #include "driver/game_state.h"
 #include "platform/files.h"
 #include "platform/launcher.h"
@@ -36,16 +37,13 @@ constexpr ErrorMeaning ERROR_MEANINGS[] = {
     {76, "path not found"},
 };
 
-// The files the game itself works with, which the launcher puts in the game folder.
-constexpr const char* GAME_FILES[] = {"HANDLE.DAT", "WINDOW.DAT", "TOPSCORE.DAT", "NAME.DAT"};
-
 // After the line of a missing file of the game: started by hand, the game was mostly started
 // outside its game folder; started by the launcher, which had the folder ready, the file went
 // while the game ran.
 std::string missingFileAdvice(std::string_view gameFile) {
     if (!startedByLauncher())
         return " (the marlovinta launcher starts the game in its game folder)";
-    if (gameFile == "NAME.DAT")
+    if (gameFile == NAME_FILE)
         return " (it went from the game folder while the game ran; the next game writes it anew)";
     return " (it went from the game folder while the game ran; the next start of marlovinta puts "
            "the shipped one back)";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/game_files.h"
 #include "driver/game_state.h"
 #include "driver/records.h"
 #include "machine/draw_it.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr const char* HANDLE_FILE = "HANDLE.DAT";
-constexpr const char* WINDOW_FILE = "WINDOW.DAT";
 // A speed is echoed only where a refused entry is wiped, inside the prompt panel's border.
 constexpr int SPEED_LAST_COLUMN = 70;
 

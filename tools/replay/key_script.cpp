@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<const char*, 3> SHIPPED_FILES = {"HANDLE.DAT", "WINDOW.DAT", "TOPSCORE.DAT"};
 // Polls of an empty keyboard, after the script ran out, before the game counts as waiting.
 constexpr int IDLE_POLLS_AT_THE_END = 3;
 

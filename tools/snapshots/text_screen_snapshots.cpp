@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "driver/game_files.h"
 #include "driver/main.h"
 #include "driver/options_menu.h"
 #include "platform/headless/headless_host.h"
@@ -42,9 +43,9 @@ void playInGameFolder(
     std::string pattern = (std::filesystem::temp_directory_path() / "marlovinta-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) return;
     std::filesystem::current_path(pattern);
-    writeFile("HANDLE.DAT", "350\r\n");
-    writeFile("WINDOW.DAT", "14500\r\n");
-    writeFile("TOPSCORE.DAT", EMPTY_TOP_TEN);
+    writeFile(HANDLE_FILE, "350\r\n");
+    writeFile(WINDOW_FILE, "14500\r\n");
+    writeFile(TOP_SCORE_FILE, EMPTY_TOP_TEN);
     prepare();
     playUntilWaiting(keys, screen);
     std::filesystem::current_path(previous);
@@ -88,7 +89,7 @@ void topTen() {
             updateTopTen(mode);
         },
         [] {
-            writeFile("TOPSCORE.DAT",
+            writeFile(TOP_SCORE_FILE,
                       "3675,\"ABCDEFGHIJKLMN\",2500,\"Z\",2100,\"MARIE-CLAIRE\",1500,\"BOB\","
                       "1000,\"ANN\",995,\"JO\",640,\"ALEXANDER\",500,\"Q\",205,\"TIM\",150,"
                       "\"EVE\"\r\n");
@@ -100,8 +101,8 @@ void fatalErrorOverOptions() {
     playInGameFolder(
         " S E", [] { runProgram(); },
         [] {
-            std::filesystem::remove("TOPSCORE.DAT");
-            std::filesystem::create_directory("TOPSCORE.DAT");
+            std::filesystem::remove(TOP_SCORE_FILE);
+            std::filesystem::create_directory(TOP_SCORE_FILE);
         });
 }
 

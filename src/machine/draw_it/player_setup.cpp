@@ -2,6 +2,7 @@
 // which the bank is broken.
 #include <string>
 
+#include "driver/game_files.h"
 #include "driver/game_state.h"
 #include "driver/records.h"
 #include "machine/draw_it.h"
@@ -146,6 +147,6 @@ void setUpPlayer() {
     fillShadeRows(1, 25, 1, 0);
     const std::string playerName = askName();
     // The record format cannot hold a double quote inside the name; it is kept as an apostrophe.
-    writeRecordFile("NAME.DAT", {textField(playerName)});
+    writeRecordFile(NAME_FILE, {textField(playerName)});
     gameState.breakBankTarget = askGoal();
 }

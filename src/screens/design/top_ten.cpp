@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/game_files.h"
 #include "driver/game_state.h"
 #include "driver/records.h"
 #include "platform/keyboard.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr const char* TOP_SCORE_FILE = "TOPSCORE.DAT";
-constexpr const char* NAME_FILE = "NAME.DAT";
 constexpr int ENTRIES = 10;
 // The longest name the set-up takes; a longer one can only come from an edited file, and is cut
 // so that it stays inside its box.
