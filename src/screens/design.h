@@ -2,6 +2,7 @@
 // ten, speed prompts), and the two shared sound cues.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -23,6 +24,9 @@ struct PlacedText {
 // Writes the texts in order, each with locate, setColor and printText; columnShift moves them all
 // right (a table laid out for one window, written in another).
 void printTexts(std::span<const PlacedText> texts, int columnShift = 0);
+
+// The light shade of the character set (code 176): the menus' background and the title's glass.
+constexpr char LIGHT_SHADE = '\xB0';
 
 // Rows firstRow to lastRow filled with the light shade (code 176), 80 to a row, in these colours:
 // the background of the menus and the set-up.
@@ -51,6 +55,9 @@ void drawMonitorPicture(const std::string (&lines)[5]);
 // topTenMode: "NO" shows only, "PLAY" records only, anything else records and shows. It is
 // the empty text on return.
 void updateTopTen(std::string& topTenMode);
+// The longest name the set-up takes; a longer one can only come from an edited file, and the top
+// ten cuts it so that it stays inside its box.
+constexpr std::size_t LONGEST_NAME = 14;
 // TOPSCORE.DAT with ten empty entries.
 void clearTopTen();
 

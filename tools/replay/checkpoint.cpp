@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/draw_digest.h"
+#include "platform/game_folder.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/screen_readback.h"
 #include "platform/keyboard.h"
@@ -16,8 +17,6 @@
 #include "replay_run.h"
 
 namespace {
-
-constexpr const char* LOCK_FILE = ".marlovinta.lock";
 
 std::string utf8(char32_t c) {
     std::string text;
@@ -91,7 +90,7 @@ std::map<std::string, std::string> gameFolderFiles() {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
         const std::string name = entry.path().filename().string();
-        if (name == LOCK_FILE || !entry.is_regular_file()) continue;
+        if (name == LOCK_FILE_NAME || !entry.is_regular_file()) continue;
         files[name] = readWholeFile(entry.path().string());
     }
     return files;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::size_t LONGEST_NAME = 14;
 constexpr float LOWEST_GOAL = 200;
 constexpr float HIGHEST_GOAL = 2500;
 

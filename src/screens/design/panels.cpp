@@ -21,8 +21,6 @@ struct BorderGlyphs {
 constexpr BorderGlyphs SINGLE_LINE_GLYPHS = {'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'};
 constexpr BorderGlyphs DOUBLE_LINE_GLYPHS = {'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'};
 
-constexpr char LIGHT_SHADE = '\xB0';
-
 // The speed prompts, each over the same panel; the red characters pick out the colons, the A and
 // the T of the prompt beneath them.
 constexpr PlacedText HANDLE_SPEED_PROMPT[] = {

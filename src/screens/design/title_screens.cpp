@@ -12,7 +12,6 @@
 namespace {
 
 constexpr char FULL_BLOCK = '\xDB';
-constexpr char LIGHT_SHADE = '\xB0';
 constexpr char TRIPLE_BAR = '\xF0';
 
 // A run of one glyph, or a text, written at the same column on each row from firstRow to

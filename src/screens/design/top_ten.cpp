@@ -14,9 +14,6 @@
 namespace {
 
 constexpr int ENTRIES = 10;
-// The longest name the set-up takes; a longer one can only come from an edited file, and is cut
-// so that it stays inside its box.
-constexpr std::size_t LONGEST_NAME = 14;
 
 // A score of 0 marks an empty entry, whose name is empty.
 struct TopTenEntry {
