@@ -2,8 +2,11 @@
 // generator that the spin reseeds from the clock.
 #pragma once
 
-// Clock ticks per second: 1,193,182 Hz / 65,536.
-constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;
+// The timer's input clock, 1,193,182 Hz: the clock ticks once in 65,536 of its periods, and the
+// speaker's pitch is it divided by the note's divisor.
+constexpr double TIMER_INPUT_HZ = 1193182.0;
+// Clock ticks per second.
+constexpr double TICKS_PER_SECOND = TIMER_INPUT_HZ / 65536.0;
 
 // Seconds since midnight in hundredths, moving on once per clock tick.
 float timerSeconds();

@@ -22,7 +22,6 @@ constexpr int LOWEST_FREQUENCY = 37;
 constexpr int HIGHEST_FREQUENCY = 32767;
 constexpr float LONGEST_TONE_TICKS = 65535;
 constexpr std::size_t QUEUE_CAPACITY = 32;
-constexpr double TIMER_INPUT_HZ = 1193182.0;
 
 // The twelve notes of octave 6, C to B; the lower octaves halve them.
 constexpr std::array<int, 12> OCTAVE_SIX_HZ = {4186, 4435, 4699, 4978, 5274, 5588,

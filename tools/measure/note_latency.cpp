@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/speaker.h"
 #include "platform/text_screen.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int NOTES_EACH = 5;
 constexpr double NOTE_SECONDS = 0.1;
-constexpr float NOTE_TICKS = static_cast<float>(NOTE_SECONDS * 1193182.0 / 65536.0);
+constexpr float NOTE_TICKS = static_cast<float>(NOTE_SECONDS * TICKS_PER_SECOND);
 // Long enough for the device to close after the silence before a note.
 constexpr double SILENCE_SECONDS = 1.6;
 constexpr double RATE = 48000;
