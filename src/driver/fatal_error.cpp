@@ -13,30 +13,6 @@
 
 namespace {
 
-struct ErrorMeaning {
-    int16_t errorCode;
-    const char* meaning;
-};
-
-constexpr ErrorMeaning ERROR_MEANINGS[] = {
-    // number  what it means
-    {5, "illegal function call"},
-    {6, "overflow"},
-    {7, "out of memory"},
-    {14, "out of string space"},
-    {52, "bad file name or number"},
-    {53, "file not found"},
-    {57, "device input/output error"},
-    {61, "disk full"},
-    {62, "input past end of file"},
-    {67, "too many files"},
-    {70, "permission denied"},
-    {71, "disk not ready"},
-    {72, "disk-media error"},
-    {75, "path or file access error"},
-    {76, "path not found"},
-};
-
 // After the line of a missing file of the game: started by hand, the game was mostly started
 // outside its game folder; started by the launcher, which had the folder ready, the file went
 // while the game ran.
