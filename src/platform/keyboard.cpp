@@ -17,9 +17,6 @@ std::deque<std::string> typeAhead;
 uint64_t looks = 0;
 uint64_t taken = 0;
 
-constexpr char ENTER = 13;
-constexpr char BACKSPACE = 8;
-
 bool printable(const std::string& key) {
     return key.size() == 1 && static_cast<uint8_t>(key[0]) >= 32;
 }
@@ -83,8 +80,8 @@ std::string readLine(std::string_view prompt, int lastColumn) {
     for (;;) {
         std::string key = pollKey();
         if (key.empty()) continue;
-        if (key.size() == 1 && key[0] == ENTER) break;
-        if (key.size() == 1 && key[0] == BACKSPACE) {
+        if (key.size() == 1 && key[0] == ENTER_KEY) break;
+        if (key.size() == 1 && key[0] == BACKSPACE_KEY) {
             if (entry.empty()) continue;
             if (entry.size() == echoed) {
                 ScreenModel& s = screen();

@@ -20,6 +20,12 @@ std::string readLine(std::string_view prompt, int lastColumn = TEXT_COLUMNS);
 // a to z become A to Z; every other character is unchanged.
 std::string upperCase(std::string_view text);
 
+// The keys that give one control character, as the BIOS delivers them.
+constexpr char ENTER_KEY = 13;
+constexpr char ESCAPE_KEY = 27;
+constexpr char BACKSPACE_KEY = 8;
+constexpr char TAB_KEY = 9;
+
 // Longest entry readLine takes; further printable keys are ignored.
 constexpr std::size_t READ_LINE_LIMIT = 255;
 

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "platform/keyboard.h"
+
 namespace {
 
 constexpr std::size_t LONGEST_FILE_NAME = 64;
@@ -21,7 +23,8 @@ struct NamedKey {
     std::string_view name;
 };
 constexpr NamedKey NAMED_KEYS[] = {
-    {' ', "Space"}, {'\r', "Enter"}, {'\x1B', "Esc"}, {'\b', "Backspace"}, {'\t', "Tab"},
+    {' ', "Space"},   {ENTER_KEY, "Enter"}, {ESCAPE_KEY, "Esc"}, {BACKSPACE_KEY, "Backspace"},
+    {TAB_KEY, "Tab"},
 };
 
 std::string hexByte(unsigned value) {

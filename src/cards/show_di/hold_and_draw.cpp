@@ -13,8 +13,6 @@
 namespace {
 
 constexpr int WINDOWS = 5;
-constexpr char ESCAPE = 27;
-constexpr char ENTER = 13;
 
 constexpr PlacedText HOLD_PROMPT[] = {
     // column colour text
@@ -70,10 +68,10 @@ void collectHolds(int16_t (&held)[WINDOWS + 1]) {
                 const int window = c - '0';
                 writeWindowLabel(window, held[window] == 0);
                 held[window] = static_cast<int16_t>((held[window] + 1) % 2);
-            } else if (c == ESCAPE) {
+            } else if (c == ESCAPE_KEY) {
                 offerQuit();
                 break;
-            } else if (c == ENTER) {
+            } else if (c == ENTER_KEY) {
                 return;
             }
         }

@@ -19,7 +19,8 @@ struct KeyCode {
 // Keys that give one control character.
 constexpr KeyCode CONTROL_KEYS[] = {
     // key          code
-    {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_ESCAPE, 27}, {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},
+    {SDLK_RETURN, ENTER_KEY},        {SDLK_KP_ENTER, ENTER_KEY}, {SDLK_ESCAPE, ESCAPE_KEY},
+    {SDLK_BACKSPACE, BACKSPACE_KEY}, {SDLK_TAB, TAB_KEY},
 };
 
 struct ExtendedKey {

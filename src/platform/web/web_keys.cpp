@@ -21,10 +21,10 @@ struct NamedKey {
 // With Num Lock off the browser names the keypad's keys as the cursor keys they then are.
 constexpr NamedKey NAMED_KEYS[] = {
     // name         code  scan code
-    {"Enter", 13, 0},
-    {"Escape", 27, 0},
-    {"Backspace", 8, 0},
-    {"Tab", 9, 0},
+    {"Enter", ENTER_KEY, 0},
+    {"Escape", ESCAPE_KEY, 0},
+    {"Backspace", BACKSPACE_KEY, 0},
+    {"Tab", TAB_KEY, 0},
     {"ArrowUp", 0, SCAN_UP},
     {"ArrowDown", 0, SCAN_DOWN},
     {"ArrowLeft", 0, SCAN_LEFT},
