@@ -19,6 +19,7 @@
 #include "platform/announcer.h"
 #include "platform/error.h"
 #include "platform/host.h"
+#include "platform/idle_wait.h"
 #include "platform/keyboard_internal.h"
 #include "sdl_parts.h"
 
@@ -35,14 +36,10 @@ constexpr double SPIN_SECONDS = 0.0003;
 // frame had no time left for its present and went unseen.
 constexpr double PRESENT_SPACING_FRAMES = 0.9;
 
-// A game that polls an empty keyboard over and over is waiting for a key. For the first moments
-// of such a wait the host looks again every frame, so that a loop that does other work between
-// its polls (a tune played over until a key comes) keeps its pace; then it sleeps until
-// something is due: a key or any other event (a signal too) wakes it at once, and it wakes by
-// itself for the picture's next blink and for closing the audio device after a silence. A game
-// that watches the clock between its polls still gets a look at it every second.
-constexpr double BACK_TO_BACK_SECONDS = 0.05;
-constexpr double SETTLED_WAIT_SECONDS = 0.5;
+// A settled wait for a key (idle_wait.h) sleeps until something is due: a key or any other event
+// (a signal too) wakes it at once, and it wakes by itself for the picture's next blink and for
+// closing the audio device after a silence. A game that watches the clock between its polls
+// still gets a look at it every second.
 constexpr double SETTLED_SLEEP_SECONDS = 1.0;
 
 bool started = false;
@@ -59,8 +56,7 @@ int hangUpPipe[2] = {-1, -1};
 volatile sig_atomic_t sdlTakesTermination = 0;
 // The X server's connection, which the host waits on itself; -1 where SDL waits.
 int displayConnection = -1;
-double idlePollsSince = 0;  // when the present run of back-to-back idle polls began
-double lastIdleEnd = -1;
+IdleWait idleWait;
 
 // Keys go to the type-ahead buffer; a closed window ends the program. Returns whether a key for
 // the game arrived.
@@ -295,12 +291,10 @@ void hostIdle() {
     if (!typeAheadEmpty()) return;
     double now = hostNow();
     audioRest(now);
-    if (lastIdleEnd < 0 || now - lastIdleEnd > BACK_TO_BACK_SECONDS) idlePollsSince = now;
-    double sleep =
-        now - idlePollsSince >= SETTLED_WAIT_SECONDS ? SETTLED_SLEEP_SECONDS : videoFrameSeconds();
+    double sleep = idleSleepSeconds(idleWait, now, videoFrameSeconds(), SETTLED_SLEEP_SECONDS);
     sleepUntilAbout(std::min(now + sleep, nextChore(now)));
     endIfClosed();
-    lastIdleEnd = hostNow();
+    idleWait.lastEnd = hostNow();
 }
 
 double hostNow() {

@@ -10,6 +10,7 @@
 #include "platform/announcer.h"
 #include "platform/clock_internal.h"
 #include "platform/host.h"
+#include "platform/idle_wait.h"
 #include "platform/keyboard.h"
 #include "platform/keyboard_internal.h"
 #include "web_parts.h"
@@ -22,18 +23,13 @@ constexpr double YIELD_SECONDS = 0.0015;
 constexpr double TIMER_LATENESS = 0.001;
 constexpr double NO_DEADLINE = std::numeric_limits<double>::infinity();
 
-// A game that polls an empty keyboard over and over is waiting for a key. For the first moments
-// of such a wait the host looks again every frame, so that a loop that does other work between
-// its polls keeps its pace; then it sleeps longer, since a key still wakes it at once.
+// The sleeps of a wait for a key (idle_wait.h): a frame at first, then longer.
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
-constexpr double BACK_TO_BACK_SECONDS = 0.05;
-constexpr double SETTLED_WAIT_SECONDS = 0.5;
 constexpr double SETTLED_SLEEP_SECONDS = 0.25;
 
 bool started = false;
 double startSeconds = 0;
-double idlePollsSince = 0;
-double lastIdleEnd = -1;
+IdleWait idleWait;
 
 // The page's monotonic clock, in seconds.
 EM_JS(double, webClockSeconds, (), { return performance.now() / 1000; });
@@ -100,12 +96,10 @@ void hostIdle() {
     if (!typeAheadEmpty()) return;
     promptNoticeIfChanged();
     const double now = hostNow();
-    if (lastIdleEnd < 0 || now - lastIdleEnd > BACK_TO_BACK_SECONDS) idlePollsSince = now;
-    const double sleep =
-        now - idlePollsSince >= SETTLED_WAIT_SECONDS ? SETTLED_SLEEP_SECONDS : FRAME_SECONDS;
+    const double sleep = idleSleepSeconds(idleWait, now, FRAME_SECONDS, SETTLED_SLEEP_SECONDS);
     sleepUntil(std::min(now + sleep, videoNextBlink(now)));
     presentIfStale();
-    lastIdleEnd = hostNow();
+    idleWait.lastEnd = hostNow();
 }
 
 double hostNow() {
