@@ -52,7 +52,7 @@ void playRound() {
     clearRightPanel();
     showRoundResult();
     // Any key ends the round, also one typed while the round's animations ran.
-    awaitKey();
+    waitForKey();
     clearLeftPanel();
     clearRightPanel();
 }

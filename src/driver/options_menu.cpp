@@ -153,7 +153,7 @@ void runOptionsMenu() {
     loadSettings();
     drawMenu();
     for (;;) {
-        const std::string key = upperCase(pollKey());
+        const std::string key = upperCase(waitForKey());
         // Extended keys are two characters and match no choice.
         if (key.size() != 1) continue;
         switch (key[0]) {

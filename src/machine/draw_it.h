@@ -75,9 +75,6 @@ std::string filterChars(const std::string& text, const std::string& allowed);
 // single can hold, so that it is refused like any other wrong amount.
 float digitValue(const std::string& digits);
 
-// The next key, upper-cased, once one comes: the questions take either case.
-std::string awaitKey();
-
 // "DO YOU REALLY WANT TO QUIT? (Y - N)" on the message line: returns when the player answers N;
 // Y updates the top ten in the given mode and ends the program.
 void confirmQuit(std::string topTenMode);

@@ -71,6 +71,13 @@ std::string pollKey() {
     return key;
 }
 
+std::string waitForKey() {
+    for (;;) {
+        std::string key = pollKey();
+        if (!key.empty()) return key;
+    }
+}
+
 std::string readLine(std::string_view prompt, int lastColumn) {
     printText(prompt, Ending::none);
     std::string entry;
@@ -78,8 +85,7 @@ std::string readLine(std::string_view prompt, int lastColumn) {
     // so that nothing is drawn over what stands beyond the field, wraps or scrolls.
     std::size_t echoed = 0;
     for (;;) {
-        std::string key = pollKey();
-        if (key.empty()) continue;
+        const std::string key = waitForKey();
         if (key.size() == 1 && key[0] == ENTER_KEY) break;
         if (key.size() == 1 && key[0] == BACKSPACE_KEY) {
             if (entry.empty()) continue;

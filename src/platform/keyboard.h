@@ -11,6 +11,9 @@
 // The next key from the type-ahead buffer, or "" when none is waiting. Never waits, never echoes.
 std::string pollKey();
 
+// The next key from the type-ahead buffer, once one comes: polls until it does.
+std::string waitForKey();
+
 // Writes the prompt, then reads keys until Enter, echoing printable ones up to `lastColumn`, the
 // field's last column (characters past it are kept but not shown, and the cursor waits just past
 // the field); Backspace removes the last character, shown or not. Returns the entry as typed.

@@ -61,7 +61,7 @@ void collectHolds(int16_t (&held)[WINDOWS + 1]) {
     for (;;) {
         printTexts(HOLD_PROMPT);
         for (;;) {
-            const std::string key = pollKey();
+            const std::string key = waitForKey();
             if (key.size() != 1) continue;
             const char c = key[0];
             if (c >= '1' && c <= '5') {

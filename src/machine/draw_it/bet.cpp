@@ -59,24 +59,18 @@ constexpr float BETS[] = {5, 10, 20};
 void refuse(std::span<const PlacedText> message) {
     printTexts(message);
     playAlertCue();
-    awaitKey();
+    waitForKey();
     clearMessageLine();
 }
 
 }  // namespace
 
-std::string awaitKey() {
-    for (;;) {
-        std::string key = pollKey();
-        if (!key.empty()) return upperCase(key);
-    }
-}
-
 void confirmQuit(std::string topTenMode) {
     printTexts(QUIT_QUESTION);
     playAlertCue();
     for (;;) {
-        const std::string answer = awaitKey();
+        // The questions take either case.
+        const std::string answer = upperCase(waitForKey());
         if (answer == "N") return;
         if (answer == "Y") {
             updateTopTen(topTenMode);

@@ -130,8 +130,7 @@ float askAmount() {
 float askGoal() {
     showGoalScreen();
     for (;;) {
-        std::string key = upperCase(pollKey());
-        if (key.empty()) continue;
+        const std::string key = upperCase(waitForKey());
         for (const GoalChoice& choice : GOAL_CHOICES) {
             if (key.size() != 1 || key[0] != choice.key) continue;
             return choice.goal != 0 ? choice.goal : askAmount();

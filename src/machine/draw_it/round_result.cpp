@@ -191,7 +191,7 @@ void startNewGame(bool recordBank) {
 void askPlayAgain(bool brokeTheBank) {
     printTexts(PLAY_AGAIN);
     for (;;) {
-        const std::string answer = awaitKey();
+        const std::string answer = upperCase(waitForKey());
         if (answer == "Y") {
             startNewGame(brokeTheBank);
             return;

@@ -146,11 +146,6 @@ void drawRuns(std::span<const PictureRun> runs) {
     }
 }
 
-void waitForKey() {
-    while (pollKey().empty()) {
-    }
-}
-
 // The share message and the game information share one layout: a panel on black, the texts,
 // the space bar request, a beep and a key.
 void showPage(int panelRow, int panelHeight, std::span<const PlacedText> texts) {
@@ -197,8 +192,7 @@ void showTitleScreen() {
     printTexts(TITLE_TEXTS);
     playBeep();
     for (;;) {
-        std::string key = upperCase(pollKey());
-        if (key.empty()) continue;
+        const std::string key = upperCase(waitForKey());
         if (key == "S") {
             showShareMessage();
             return;

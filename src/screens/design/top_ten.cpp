@@ -140,8 +140,7 @@ void showTopTen() {
     drawPanel(2, 20, 43, 4, 14, 6, SINGLE_LINE);
     printTexts(HEADER_TEXTS);
     for (int rank = 1; rank <= ENTRIES; ++rank) showEntry(rank, table[rank - 1]);
-    while (pollKey().empty()) {
-    }
+    waitForKey();
 }
 
 }  // namespace
