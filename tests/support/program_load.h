@@ -1,11 +1,4 @@
-// A fresh run of the program on the headless host: the machine as at power-on, the game's values
-// as at program load.
+// A fresh run of the program on the headless host (the tools start their runs the same way).
 #pragma once
 
-#include "driver/game_state_internal.h"
-#include "platform/headless/headless_host.h"
-
-inline void resetToProgramLoad() {
-    headless::resetMachine();
-    resetGameState();
-}
+#include "driver/program_load.h"

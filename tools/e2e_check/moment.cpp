@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "cards/show_di.h"
-#include "driver/game_state_internal.h"
 #include "driver/main.h"
+#include "driver/program_load.h"
 #include "platform/headless/headless_host.h"
 #include "platform/screen_model.h"
 
@@ -109,8 +109,7 @@ HeadlessMoment playToMoment(const std::string& dataFolder, const std::vector<std
                             const std::array<ReadCard, 5>* cards, double stoppedTimeOfDay) {
     const fs::path data = fs::absolute(dataFolder);
     ScratchFolder scratch(data);
-    headless::resetMachine();
-    resetGameState();
+    resetToProgramLoad();
     headless::setIdlePollLimit(IDLE_POLLS_BEFORE_WAITING);
     if (stoppedTimeOfDay >= 0) headless::stopTimeOfDay(stoppedTimeOfDay);
     headless::typeWhenIdle(keys);

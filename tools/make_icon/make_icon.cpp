@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/game_state_internal.h"
+#include "driver/program_load.h"
 #include "machine/draw_it.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/screen_readback.h"
@@ -100,8 +100,7 @@ int main(int argc, char** argv) {
                      LARGEST_ICON);
         return 2;
     }
-    headless::resetMachine();
-    resetGameState();
+    resetToProgramLoad();
     setMachineScreenMode();
     drawCabinet();
 

@@ -9,8 +9,8 @@
 #include <unordered_map>
 
 #include "driver/game_files.h"
-#include "driver/game_state_internal.h"
 #include "driver/main.h"
+#include "driver/program_load.h"
 #include "platform/headless/headless_host.h"
 #include "platform/keyboard.h"
 #include "platform/keyboard_internal.h"
@@ -172,8 +172,7 @@ KeyScript parseKeyScript(const std::string& text, const std::string& shippedData
 ScriptRun recordKeyScript(const KeyScript& script, void (*prepare)()) {
     ScratchGameFolder scratch;
     writeGameFiles(script.files);
-    headless::resetMachine();
-    resetGameState();
+    resetToProgramLoad();
     headless::setTimeOfDay(script.startHundredths / 100.0);
     headless::setIdlePollLimit(IDLE_POLLS_AT_THE_END);
     player.typing = script.typing;
@@ -208,8 +207,7 @@ ScriptRun recordKeyScript(const KeyScript& script, void (*prepare)()) {
     result.checkpoints = finishCheckpoints(ending).checkpoints;
     const std::size_t left = script.typing.size() - player.next;
     player = Player{};
-    headless::resetMachine();
-    resetGameState();
+    resetToProgramLoad();
     std::fclose(out);
     result.recording.assign(buffer, size);
     std::free(buffer);

@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 #include "checkpoint.h"
-#include "driver/game_state_internal.h"
 #include "driver/main.h"
+#include "driver/program_load.h"
 #include "platform/draw_digest.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/png_capture.h"
@@ -195,8 +195,7 @@ ReplayOutcome finishCheckpoints(const std::string& ending) {
 ReplayOutcome replayRecording(const Recording& recording, const ReplayOptions& options) {
     ScratchGameFolder scratch;
     writeGameFiles(recording.files);
-    headless::resetMachine();
-    resetGameState();
+    resetToProgramLoad();
     startCheckpoints(options);
     startReplay(recording);
     std::string ending;
@@ -215,11 +214,9 @@ ReplayOutcome replayRecording(const Recording& recording, const ReplayOptions& o
         headless::whenWaiting(nullptr);
         keepOperationLog(0);
         takerState = Run{};
-        headless::resetMachine();
-        resetGameState();
+        resetToProgramLoad();
         throw;
     }
-    headless::resetMachine();
-    resetGameState();
+    resetToProgramLoad();
     return finishCheckpoints(ending);
 }

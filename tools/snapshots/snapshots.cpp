@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/game_state_internal.h"
+#include "driver/program_load.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/png_capture.h"
 #include "snapshots.h"
@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
     addMachineSnapshots(snapshots);
     addTextScreenSnapshots(snapshots);
     for (const Snapshot& snapshot : snapshots) {
-        headless::resetMachine();
-        resetGameState();
+        resetToProgramLoad();
         snapshot.draw();
         std::string path = (folder / (snapshot.name + ".png")).string();
         headless::savePng(path);

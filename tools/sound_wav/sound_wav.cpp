@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/game_state_internal.h"
+#include "driver/program_load.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/wav_writer.h"
 #include "platform/recording_file.h"
@@ -49,8 +49,7 @@ int printRecordingSounds(const std::string& path) {
 
 int writeDealJingle(const std::string& folder) {
     const std::string path = (folder.empty() ? std::string() : folder + "/") + "deal.wav";
-    headless::resetMachine();
-    resetGameState();
+    resetToProgramLoad();
     playDealJingle();
     headless::writeWav(path, headless::soundLog());
     std::printf("# start_s end_s hz (%s)\n", path.c_str());
