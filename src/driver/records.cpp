@@ -166,10 +166,8 @@ static void writeFields(const std::string& fileName, const std::vector<std::stri
 }
 
 // The game's reports name the file of a failure: every error of reading, writing or taking apart
-// a file carries its name. The fields taken apart are always those of the file read last.
+// a file carries its name.
 namespace {
-
-std::string fieldsSource;
 
 template <typename Operation>
 auto naming(const std::string& fileName, Operation operation) -> decltype(operation()) {
@@ -183,22 +181,32 @@ auto naming(const std::string& fileName, Operation operation) -> decltype(operat
 
 }  // namespace
 
-std::vector<RecordField> readRecordFile(const std::string& fileName) {
-    std::vector<RecordField> fields = naming(fileName, [&] { return readFields(fileName); });
-    fieldsSource = fileName;
-    return fields;
+RecordFile readRecordFile(const std::string& fileName) {
+    return {naming(fileName, [&] { return readFields(fileName); }), fileName};
+}
+
+float readRecordSingle(const RecordFile& file, std::size_t index) {
+    return naming(file.fileName, [&] { return singleField(file, index); });
+}
+
+int16_t readRecordInteger(const RecordFile& file, std::size_t index) {
+    return naming(file.fileName, [&] { return integerField(file, index); });
+}
+
+std::string readRecordText(const RecordFile& file, std::size_t index) {
+    return naming(file.fileName, [&] { return textOfField(file, index); });
 }
 
 float readRecordSingle(const std::vector<RecordField>& fields, std::size_t index) {
-    return naming(fieldsSource, [&] { return singleField(fields, index); });
+    return singleField(fields, index);
 }
 
 int16_t readRecordInteger(const std::vector<RecordField>& fields, std::size_t index) {
-    return naming(fieldsSource, [&] { return integerField(fields, index); });
+    return integerField(fields, index);
 }
 
 std::string readRecordText(const std::vector<RecordField>& fields, std::size_t index) {
-    return naming(fieldsSource, [&] { return textOfField(fields, index); });
+    return textOfField(fields, index);
 }
 
 void writeRecordFile(const std::string& fileName, const std::vector<std::string>& fields) {

@@ -53,11 +53,11 @@ constexpr const char* RANK_LABELS[ENTRIES] = {"1ST", "2ND", "3RD", "4TH", "5TH",
 constexpr const char* SCORE_PICTURE = "###,###";
 
 TopTenTable readTopTen() {
-    std::vector<RecordField> fields = readRecordFile(TOP_SCORE_FILE);
+    const RecordFile topScores = readRecordFile(TOP_SCORE_FILE);
     TopTenTable table;
     for (int i = 0; i < ENTRIES; ++i) {
-        table[i].score = readRecordSingle(fields, 2 * i);
-        table[i].name = readRecordText(fields, 2 * i + 1);
+        table[i].score = readRecordSingle(topScores, 2 * i);
+        table[i].name = readRecordText(topScores, 2 * i + 1);
     }
     return table;
 }
