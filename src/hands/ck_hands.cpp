@@ -6,10 +6,20 @@
 #include <array>
 
 #include "driver/game_state.h"
+#include "hands/paying_hands.h"
 
 namespace {
 
 constexpr int HAND_SIZE = 5;
+
+// The verdicts the tests leave in the work fields.
+constexpr const char* ONE_PAIR = "1-PAIR";
+constexpr const char* TWO_PAIRS = "2-PAIRS";
+constexpr const char* THREE_OF_A_KIND = "3-KIND";
+constexpr const char* STRAIGHT = "STRAIGHT";
+constexpr const char* FLUSH = "FLUSH";
+constexpr const char* FOUR_OF_A_KIND = "4-KIND";
+constexpr const char* ROYAL = "ROYAL";
 
 using Values = std::array<int, HAND_SIZE>;
 
@@ -58,55 +68,56 @@ void findPairs(WorkFields f) {
     for (int a = 0; a < HAND_SIZE; ++a) {
         for (int b = a + 1; b < HAND_SIZE; ++b) {
             if (ranks[a] != ranks[b]) continue;
-            f.workText = "1-PAIR";
+            f.workText = ONE_PAIR;
             int others[HAND_SIZE - 2];
             int count = 0;
             for (int k = 0; k < HAND_SIZE; ++k)
                 if (k != a && k != b) others[count++] = ranks[k];
             if (others[0] == others[1] || others[0] == others[2] || others[1] == others[2])
-                f.workText = "2-PAIRS";
+                f.workText = TWO_PAIRS;
             return;
         }
     }
 }
 
 void findThreeOfAKind(WorkFields f) {
-    if (largestRankGroup() >= 3) f.workText = "3-KIND";
+    if (largestRankGroup() >= 3) f.workText = THREE_OF_A_KIND;
 }
 
 void findStraight(WorkFields f) {
-    if (f.workText == "1-PAIR" || f.workText == "2-PAIRS" || f.workText == "3-KIND") return;
-    if (isRun(handValues(false)) || isRun(handValues(true))) f.workText = "STRAIGHT";
+    if (f.workText == ONE_PAIR || f.workText == TWO_PAIRS || f.workText == THREE_OF_A_KIND) return;
+    if (isRun(handValues(false)) || isRun(handValues(true))) f.workText = STRAIGHT;
 }
 
 void findFlush(WorkFields f) {
     for (int k = 2; k <= HAND_SIZE; ++k)
         if (gameState.cardSuit[k] != gameState.cardSuit[1]) return;
-    f.workText = "FLUSH";
+    f.workText = FLUSH;
 }
 
 void findFourOfAKind(WorkFields f) {
-    if (largestRankGroup() >= 4) f.workText = "4-KIND";
+    if (largestRankGroup() >= 4) f.workText = FOUR_OF_A_KIND;
 }
 
 void findRoyal(WorkFields f) {
-    if (f.afterStraight != "STRAIGHT" || f.afterFlush != "FLUSH") return;
+    if (f.afterStraight != STRAIGHT || f.afterFlush != FLUSH) return;
     for (int value : handValues(true))
         if (value < 10) return;
-    f.workText = "ROYAL";
+    f.workText = ROYAL;
 }
 
 // The nine pay steps, in order; each that holds overwrites what an earlier one stored.
 void setPayMultiple(WorkFields f) {
-    if (f.workText == "1-PAIR") gameState.payMultiple = 1;
-    if (f.workText == "2-PAIRS") gameState.payMultiple = 2;
-    if (f.workText == "3-KIND") gameState.payMultiple = 3;
-    if (f.workText == "STRAIGHT") gameState.payMultiple = 4;
-    if (f.workText == "FLUSH") gameState.payMultiple = 5;
-    if (f.afterPairs == "2-PAIRS" && f.afterThree == "3-KIND") gameState.payMultiple = 10;
-    if (f.workText == "4-KIND") gameState.payMultiple = 20;
-    if (f.afterStraight == "STRAIGHT" && f.afterFlush == "FLUSH") gameState.payMultiple = 40;
-    if (f.workText == "ROYAL") gameState.payMultiple = 60;
+    const auto pays = [](Hand hand) { gameState.payMultiple = payingHand(hand).multiple; };
+    if (f.workText == ONE_PAIR) pays(Hand::onePair);
+    if (f.workText == TWO_PAIRS) pays(Hand::twoPairs);
+    if (f.workText == THREE_OF_A_KIND) pays(Hand::threeOfAKind);
+    if (f.workText == STRAIGHT) pays(Hand::straight);
+    if (f.workText == FLUSH) pays(Hand::flush);
+    if (f.afterPairs == TWO_PAIRS && f.afterThree == THREE_OF_A_KIND) pays(Hand::fullHouse);
+    if (f.workText == FOUR_OF_A_KIND) pays(Hand::fourOfAKind);
+    if (f.afterStraight == STRAIGHT && f.afterFlush == FLUSH) pays(Hand::straightFlush);
+    if (f.workText == ROYAL) pays(Hand::royalFlush);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <iterator>
 #include <string>
 
+#include "hands/paying_hands.h"
 #include "machine/draw_it.h"
 #include "platform/text_screen.h"
 
@@ -11,20 +12,11 @@ constexpr int HEAD_COLOUR = 13;
 constexpr int RULE_COLOUR = 8;
 constexpr const char* HEAD = "HOW TO RANK MARLOVINTA";
 
-struct ChartLine {
-    char place;
-    const char* ending;
-    const char* hand;
-};
-
-// One line a hand, best first: five in the left panel, four in the right, every other row from
-// the row under the rule.
-constexpr ChartLine CHART_LINES[] = {
-    // place ending hand
-    {'1', "st", "ROYAL FLUSH"}, {'2', "nd", "STRAIGHT FLUSH"}, {'3', "rd", "4 OF A KIND"},
-    {'4', "th", "FULL HOUSE"},  {'5', "th", "FLUSH"},          {'6', "th", "STRAIGHT"},
-    {'7', "th", "3 OF A KIND"}, {'8', "th", "TWO PAIRS"},      {'9', "th", "ONE PAIR"},
-};
+// One line a paying hand, best first, numbered from 1st: five in the left panel, four in the
+// right, every other row from the row under the rule.
+constexpr int CHART_LINES = static_cast<int>(std::size(PAYING_HANDS));
+constexpr const char* PLACE_ENDINGS[CHART_LINES] = {"st", "nd", "rd", "th", "th",
+                                                    "th", "th", "th", "th"};
 constexpr int LEFT_PANEL_LINES = 5;
 
 // Where the parts of a line stand, from the panel's column: the place in white, its ending in
@@ -46,12 +38,12 @@ void writePanel(int column, int firstLine, int lastLine) {
     writeAt(PANEL_FIRST_ROW, column, HEAD_COLOUR, HEAD);
     writeAt(PANEL_FIRST_ROW + 1, column, RULE_COLOUR, PANEL_RULE);
     for (int k = firstLine; k < lastLine; ++k) {
-        const ChartLine& line = CHART_LINES[k];
+        const PayingHand& hand = PAYING_HANDS[CHART_LINES - 1 - k];
         const int row = PANEL_FIRST_ROW + 2 + 2 * (k - firstLine);
-        writeAt(row, column + PLACE_OFFSET, 15, std::string(1, line.place));
-        writeAt(row, column + ENDING_OFFSET, 7, line.ending);
+        writeAt(row, column + PLACE_OFFSET, 15, std::to_string(k + 1));
+        writeAt(row, column + ENDING_OFFSET, 7, PLACE_ENDINGS[k]);
         writeAt(row, column + COLON_OFFSET, 13, ":");
-        writeAt(row, column + HAND_OFFSET, 7, line.hand);
+        writeAt(row, column + HAND_OFFSET, 7, hand.name);
     }
 }
 
@@ -59,6 +51,6 @@ void writePanel(int column, int firstLine, int lastLine) {
 
 void showRankingChart() {
     writePanel(LEFT_PANEL_COLUMN, 0, LEFT_PANEL_LINES);
-    writePanel(RIGHT_PANEL_COLUMN, LEFT_PANEL_LINES, static_cast<int>(std::size(CHART_LINES)));
+    writePanel(RIGHT_PANEL_COLUMN, LEFT_PANEL_LINES, CHART_LINES);
     printTexts(RIGHT_FOOT);
 }

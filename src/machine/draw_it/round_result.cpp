@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "driver/game_state.h"
+#include "hands/paying_hands.h"
 #include "machine/draw_it.h"
 #include "platform/error.h"
 #include "platform/keyboard.h"
@@ -58,27 +59,11 @@ constexpr PayoutTable PAYOUT_TABLES[] = {
     {20, {" $ 20  BETS WILL PAY: ", "$  20  BETS WILL PAY: "}, 44},
 };
 
-struct PayLine {
-    Side side;
-    int row;
-    const char* name;
-    const char* paid[3];  // paid back on a $5, $10 and $20 bet
-};
-
-// An amount stands right-aligned in the three cells from the amount column, so "1200" starts
-// one column further left.
-constexpr PayLine PAY_LINES[] = {
-    // side row name                $5     $10    $20
-    {LEFT, 33, "ONE PAIR", {"  5", " 10", " 20"}},
-    {LEFT, 35, "TWO PAIRS", {" 10", " 20", " 40"}},
-    {LEFT, 37, "3 OF A KIND", {" 15", " 30", " 60"}},
-    {LEFT, 39, "STRAIGHT", {" 20", " 40", " 80"}},
-    {LEFT, 41, "FLUSH", {" 25", " 50", "100"}},
-    {RIGHT, 33, "FULL HOUSE", {" 50", "100", "200"}},
-    {RIGHT, 35, "4 OF A KIND", {"100", "200", "400"}},
-    {RIGHT, 37, "STRAIGHT FLUSH", {"200", "400", "800"}},
-    {RIGHT, 39, "ROYAL FLUSH", {"300", "600", "1200"}},
-};
+// One line a paying hand, worst first: five in the left panel, the rest in the right, every other
+// row from the row under the rule.
+constexpr int LEFT_PANEL_HANDS = 5;
+constexpr int FIRST_LINE_ROW = PANEL_FIRST_ROW + 2;
+constexpr int AMOUNT_WIDTH = 3;
 
 // The foot of the right-hand panel, under every payout table.
 constexpr PlacedText BETS_LINE[] = {
@@ -95,18 +80,8 @@ constexpr PlacedText BETS_LINE[] = {
 constexpr int RESULT_ROW = PANEL_LAST_ROW;
 constexpr int RESULT_COLUMN = RIGHT_PANEL_COLUMN;
 
-struct ResultMessage {
-    int16_t payMultiple;
-    const char* text;
-};
-
-constexpr ResultMessage RESULT_MESSAGES[] = {
-    // payMultiple text
-    {0, "SORRY, LOST YOUR BET!"},  {1, "WINNER - ONE PAIR    "},  {2, "WINNER - TWO PAIR    "},
-    {3, "WINNER - 3 OF A KIND "},  {4, "WINNER - STRAIGHT    "},  {5, "WINNER - A FLUSH     "},
-    {10, "WINNER - A FULL HOUSE"}, {20, "WINNER - 4 OF A KIND "}, {40, "WINNER - STRAIGHT FL."},
-    {60, "WINNER - ROYAL FLUSH "},
-};
+// The result of a hand that pays nothing; a paying hand's is in its row of PAYING_HANDS.
+constexpr const char* LOSS_TEXT = "SORRY, LOST YOUR BET!";
 
 constexpr int BUSTED_COLUMN = 60;
 constexpr const char* BUSTED_TEXT = " BUSTED ";
@@ -136,6 +111,14 @@ int16_t wholeChange(float change) {
     return static_cast<int16_t>(rounded);
 }
 
+// What a hand pays back, right-aligned in the amount's three cells; "1200" starts one column
+// further left.
+std::string paidText(int amount) {
+    std::string text = std::to_string(amount);
+    if (text.size() < AMOUNT_WIDTH) text.insert(0, AMOUNT_WIDTH - text.size(), ' ');
+    return text;
+}
+
 void showPayoutTable() {
     int betIndex = -1;
     for (int k = 0; k < static_cast<int>(std::size(PAYOUT_TABLES)); ++k)
@@ -147,13 +130,17 @@ void showPayoutTable() {
         writeAt(TITLE_ROW, at.first, 14, table.titles[side]);
         writeAt(TITLE_ROW, at.colon, 10, ":");
         writeAt(RULE_ROW, at.first, 8, PANEL_RULE);
-        for (const PayLine& line : PAY_LINES) {
-            if (line.side != side) continue;
-            const std::string paid = line.paid[betIndex];
-            const int amountColumn = at.amount + 3 - static_cast<int>(paid.size());
-            writeAt(line.row, side == RIGHT ? table.rightDollar : at.dollar, 10, "$");
-            writeAt(line.row, amountColumn, 14, paid);
-            writeAt(line.row, at.name, 10, line.name);
+        const int firstHand = side == LEFT ? 0 : LEFT_PANEL_HANDS;
+        const int lastHand =
+            side == LEFT ? LEFT_PANEL_HANDS : static_cast<int>(std::size(PAYING_HANDS));
+        for (int k = firstHand; k < lastHand; ++k) {
+            const PayingHand& hand = PAYING_HANDS[k];
+            const int row = FIRST_LINE_ROW + 2 * (k - firstHand);
+            const std::string paid = paidText(hand.multiple * table.bet);
+            const int amountColumn = at.amount + AMOUNT_WIDTH - static_cast<int>(paid.size());
+            writeAt(row, side == RIGHT ? table.rightDollar : at.dollar, 10, "$");
+            writeAt(row, amountColumn, 14, paid);
+            writeAt(row, at.name, 10, hand.name);
         }
     }
     printTexts(BETS_LINE);
@@ -170,8 +157,9 @@ void flash(int row, int column, const char* text) {
 }
 
 const char* resultMessage(int16_t payMultiple) {
-    for (const ResultMessage& message : RESULT_MESSAGES)
-        if (message.payMultiple == payMultiple) return message.text;
+    if (payMultiple == 0) return LOSS_TEXT;
+    for (const PayingHand& hand : PAYING_HANDS)
+        if (hand.multiple == payMultiple) return hand.resultText;
     return nullptr;
 }
 
