@@ -10,8 +10,15 @@
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 350;
-// A text-mode cell's height in pixels (its width is 8).
+// A text-mode cell's height in pixels (its width is 8), and a cell's of the dense grid.
 constexpr int TEXT_CELL_HEIGHT = SCREEN_HEIGHT / TEXT_ROWS;
+constexpr int DENSE_CELL_HEIGHT = SCREEN_HEIGHT / DENSE_TEXT_ROWS;
+
+// The pixel height of a cell of the graphics mode's grid of `rows` rows (TEXT_ROWS or
+// DENSE_TEXT_ROWS).
+constexpr int graphicsCellHeight(int rows) {
+    return rows == DENSE_TEXT_ROWS ? DENSE_CELL_HEIGHT : TEXT_CELL_HEIGHT;
+}
 
 // A picture of the screen: one EGA colour number per pixel.
 using Frame = std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>;

@@ -19,9 +19,8 @@ bool graphics() {
     return screen().mode == ScreenMode::GRAPHICS_EGA;
 }
 
-// Pixel height of a grid cell in graphics mode: 8 for the 43-row grid, 14 for 25 rows.
 int cellHeight() {
-    return screen().rows == 43 ? 8 : 14;
+    return graphicsCellHeight(screen().rows);
 }
 
 uint8_t textAttribute() {
@@ -34,7 +33,7 @@ uint8_t textAttribute() {
 void paintGraphicsCell(int row, int column, uint8_t code, uint8_t colour) {
     ScreenModel& s = screen();
     int height = cellHeight();
-    const uint8_t* glyph = height == 8 ? glyph8x8(code) : glyph8x14(code);
+    const uint8_t* glyph = height == DENSE_CELL_HEIGHT ? glyph8x8(code) : glyph8x14(code);
     int top = (row - 1) * height;
     int left = (column - 1) * 8;
     for (int y = 0; y < height && top + y < SCREEN_HEIGHT; ++y) {
@@ -101,7 +100,7 @@ void setScreenMode(ScreenMode mode) {
     foldOperation("setScreenMode", {{"mode", static_cast<int64_t>(mode)}});
     ScreenModel& s = screen();
     s.mode = mode;
-    s.rows = mode == ScreenMode::TEXT_80x25 ? 25 : 43;
+    s.rows = mode == ScreenMode::TEXT_80x25 ? TEXT_ROWS : DENSE_TEXT_ROWS;
     s.columns = TEXT_COLUMNS;
     s.foreground = 7;
     s.background = 0;
@@ -117,8 +116,9 @@ void setScreenMode(ScreenMode mode) {
 void setTextGrid(int columns, int rows) {
     foldOperation("setTextGrid", {{"columns", columns}, {"rows", rows}});
     ScreenModel& s = screen();
-    bool textGrid = s.mode == ScreenMode::TEXT_80x25 && rows == 25;
-    bool graphicsGrid = s.mode == ScreenMode::GRAPHICS_EGA && (rows == 25 || rows == 43);
+    bool textGrid = s.mode == ScreenMode::TEXT_80x25 && rows == TEXT_ROWS;
+    bool graphicsGrid =
+        s.mode == ScreenMode::GRAPHICS_EGA && (rows == TEXT_ROWS || rows == DENSE_TEXT_ROWS);
     if (columns != TEXT_COLUMNS || !(textGrid || graphicsGrid)) raiseError(ILLEGAL_FUNCTION_CALL);
     s.rows = rows;
     s.cursorRow = 1;

@@ -35,7 +35,7 @@ void measure(const char* kind, int pauses, double intended, Pause pause) {
 int main() {
     hostStart();
     setScreenMode(ScreenMode::GRAPHICS_EGA);
-    setTextGrid(80, 43);
+    setTextGrid(TEXT_COLUMNS, DENSE_TEXT_ROWS);
     drawCabinet();
     measure("single", 100, 100 * 1000 * SINGLE_PASS_SECONDS, [] { countSingle(1000); });
     measure("integer", 4000, 4000 * 1000 * INTEGER_PASS_SECONDS, [] { countInteger(1000); });

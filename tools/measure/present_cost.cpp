@@ -57,7 +57,7 @@ int main() {
     hostStart();
     std::printf("renderer %s\n", videoDrawingName());
     setScreenMode(ScreenMode::GRAPHICS_EGA);
-    setTextGrid(80, 43);
+    setTextGrid(TEXT_COLUMNS, DENSE_TEXT_ROWS);
     drawCabinet();
     // The third window turns from one card to another, as a spin or a draw shows it.
     measure("card", [](int frame) {
@@ -71,7 +71,7 @@ int main() {
             drawCabinet();
     });
     setScreenMode(ScreenMode::TEXT_80x25);
-    setTextGrid(80, 25);
+    setTextGrid(TEXT_COLUMNS, TEXT_ROWS);
     for (int row = 1; row <= 25; ++row) {
         locate(row, 1);
         setColor(row % 16, row % 8);

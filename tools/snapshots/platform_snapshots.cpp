@@ -9,7 +9,7 @@ namespace {
 
 void textScreenSample() {
     setScreenMode(ScreenMode::TEXT_80x25);
-    setTextGrid(80, 25);
+    setTextGrid(TEXT_COLUMNS, TEXT_ROWS);
     for (int row = 1; row <= 25; ++row) {
         locate(row, 1);
         setColor(4, 0);
@@ -32,7 +32,7 @@ void textScreenSample() {
 
 void statusLine() {
     setScreenMode(ScreenMode::GRAPHICS_EGA);
-    setTextGrid(80, 43);
+    setTextGrid(TEXT_COLUMNS, DENSE_TEXT_ROWS);
     gameState.bank = 100;
     locate(27, 13);
     setColor(14);
@@ -53,7 +53,7 @@ void statusLine() {
 // right, where the line-drawing characters must join.
 void characterSet(ScreenMode mode, int rows) {
     setScreenMode(mode);
-    setTextGrid(80, rows);
+    setTextGrid(TEXT_COLUMNS, rows);
     const int top = 4;
     const int step = rows >= 43 ? 2 : 1;
     const char* digits = "0123456789ABCDEF";

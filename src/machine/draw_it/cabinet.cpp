@@ -349,7 +349,7 @@ void drawWindowPlate(PlateKind kind, int x0, int y0) {
 
 void setMachineScreenMode() {
     setScreenMode(ScreenMode::GRAPHICS_EGA);
-    setTextGrid(80, 43);
+    setTextGrid(TEXT_COLUMNS, DENSE_TEXT_ROWS);
 }
 
 void drawCabinet() {

@@ -16,8 +16,8 @@ struct GraphicsCell {
 // Reads a graphics-grid cell back: the colour of its lit pixels and the glyph they form.
 GraphicsCell readGraphicsCell(int row, int column) {
     ScreenModel& s = screen();
-    int height = s.rows == 43 ? 8 : 14;
-    uint8_t rows[14] = {};
+    int height = graphicsCellHeight(s.rows);
+    uint8_t rows[TEXT_CELL_HEIGHT] = {};
     int colour = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < 8; ++x) {

@@ -162,7 +162,7 @@ void showPage(int panelRow, int panelHeight, std::span<const PlacedText> texts) 
 
 void startTextScreen() {
     setScreenMode(ScreenMode::TEXT_80x25);
-    setTextGrid(80, 25);
+    setTextGrid(TEXT_COLUMNS, TEXT_ROWS);
     setColor(7, 0);
     clearScreen();
 }
