@@ -29,7 +29,7 @@ int16_t drawFromClock(int count) {
 }  // namespace
 
 void spinStep(int window) {
-    if (window < 1 || window > 5) raiseError(ILLEGAL_FUNCTION_CALL);
+    if (window < 1 || window > WINDOWS) raiseError(ILLEGAL_FUNCTION_CALL);
     const int16_t rank = drawFromClock(13);
     const int16_t suit = static_cast<int16_t>(drawFromClock(4) + 2);
     // Only the face area changes; the panel stays as the cabinet or the last deal drew it.

@@ -16,9 +16,6 @@ namespace {
 // The deck of the current round; every deal starts again from the ordered deck.
 std::string deckString;
 
-constexpr int CARDS_SHOWN = 5;
-constexpr int CARDS_DEALT = 10;
-
 struct SuitRun {
     char first;  // the letter of the run's ace; the run goes on to its king
     int16_t suit;
@@ -64,10 +61,10 @@ Card decodeCard(char letter) {
 void dealCards() {
     deckString = ORDERED_DECK;
     shuffleDeck(deckString);
-    for (int k = 1; k <= CARDS_SHOWN; ++k) {
+    for (int k = 1; k <= WINDOWS; ++k) {
         takeCard(k);
         showCard(k, 0, gameState.cardRank[k], gameState.cardSuit[k]);
     }
     playDealJingle();
-    for (int k = CARDS_SHOWN + 1; k <= CARDS_DEALT; ++k) takeCard(k);
+    for (int k = WINDOWS + 1; k <= CARD_SLOTS; ++k) takeCard(k);
 }

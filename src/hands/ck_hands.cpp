@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr int HAND_SIZE = 5;
+// The hand: the cards of the windows.
+constexpr int HAND_SIZE = WINDOWS;
 
 // The verdicts the tests leave in the work fields.
 constexpr const char* ONE_PAIR = "1-PAIR";

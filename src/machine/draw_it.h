@@ -13,8 +13,9 @@ constexpr int STATUS_ROW = 27;
 constexpr int MESSAGE_COLUMN = 23;
 constexpr int MESSAGE_WIDTH = 35;
 constexpr int BANK_COLUMN = 63;
-// Window w (1 to 5): plate origin x0 = 69 + 104 (w - 1), y0 = 65; its face area the text rows 10
-// to 14 of 7 columns from 11 + 13 (w - 1); its label on row 21 at the same column.
+// Window w (1 to 5): plate origin x0 = 69 + 104 (w - 1), y0 = 65, and its small numbered plate
+// below at the same x0, y0 = 154; its face area the text rows 10 to 14 of 7 columns from
+// 11 + 13 (w - 1); its label on row 21 at the same column.
 constexpr int windowFaceColumn(int window) {
     return 11 + 13 * (window - 1);
 }
@@ -22,6 +23,7 @@ constexpr int windowPlateX(int window) {
     return 69 + 104 * (window - 1);
 }
 constexpr int WINDOW_PLATE_Y = 65;
+constexpr int LOWER_PLATE_Y = 154;
 constexpr int FACE_FIRST_ROW = 10;
 constexpr int FACE_LAST_ROW = 14;
 constexpr int FACE_WIDTH = 7;

@@ -91,7 +91,7 @@ constexpr FaceText FACE_TEXTS[] = {
 
 // Five windows and their card slots; anything else is a bad argument, not a place to draw.
 void checkWindow(int window) {
-    if (window < 1 || window > 5) raiseError(ILLEGAL_FUNCTION_CALL);
+    if (window < 1 || window > WINDOWS) raiseError(ILLEGAL_FUNCTION_CALL);
 }
 
 }  // namespace

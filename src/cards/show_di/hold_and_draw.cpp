@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int WINDOWS = 5;
-
 constexpr PlacedText HOLD_PROMPT[] = {
     // column colour text
     statusText(23, 10, "  ENTER: 1-5 TO HOLD DICE & ENTER  "),
@@ -64,7 +62,7 @@ void collectHolds(int16_t (&held)[WINDOWS + 1]) {
             const std::string key = waitForKey();
             if (key.size() != 1) continue;
             const char c = key[0];
-            if (c >= '1' && c <= '5') {
+            if (c >= '1' && c < '1' + WINDOWS) {
                 const int window = c - '0';
                 writeWindowLabel(window, held[window] == 0);
                 held[window] = static_cast<int16_t>((held[window] + 1) % 2);

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int WINDOW_LABEL_COLOUR = 11;
+
 constexpr PictureStep line(int x1, int y1, int x2, int y2, int colour) {
     return {Step::line, x1, y1, x2, y2, colour, 0, nullptr};
 }
@@ -30,6 +32,16 @@ constexpr PictureStep plate(Step kind, int x0, int y0) {
 }
 constexpr PictureStep label(int row, int column, int colour, const char* text) {
     return {Step::label, row, column, 0, 0, colour, 0, text};
+}
+// The plates and the label of window w, where draw_it.h puts the window.
+constexpr PictureStep upperPlate(int window) {
+    return plate(Step::upperPlate, windowPlateX(window), WINDOW_PLATE_Y);
+}
+constexpr PictureStep lowerPlate(int window) {
+    return plate(Step::lowerPlate, windowPlateX(window), LOWER_PLATE_Y);
+}
+constexpr PictureStep windowLabel(int window, const char* text) {
+    return label(WINDOW_LABEL_ROW, windowFaceColumn(window), WINDOW_LABEL_COLOUR, text);
 }
 constexpr PictureStep marquee() {
     return {Step::marquee, 0, 0, 0, 0, 0, 0, nullptr};
@@ -78,44 +90,44 @@ constexpr PictureStep CABINET[] = {
     // The title.
     marquee(),  //  lettering
     // Upper window band: brown frame, dark grey surround, brown posts, the five card windows.
-    line(40, 47, 590, 47, 15),         //  37
-    line(41, 48, 41, 190, 15),         //  38
-    line(589, 48, 589, 190, 15),       //  39
-    filled(42, 48, 588, 133, 3),       //  40
-    filled(50, 55, 580, 128, 6),       //  41
-    filled(60, 60, 570, 123, 8),       //  42
-    filled(155, 60, 164, 123, 6),      //  43
-    filled(259, 60, 268, 123, 6),      //  44
-    filled(363, 60, 372, 123, 6),      //  45
-    filled(467, 60, 476, 123, 6),      //  46
-    plate(Step::upperPlate, 69, 65),   //  47
-    plate(Step::upperPlate, 173, 65),  //
-    plate(Step::upperPlate, 277, 65),  //
-    plate(Step::upperPlate, 381, 65),  //
-    plate(Step::upperPlate, 485, 65),  //
+    line(40, 47, 590, 47, 15),     //  37
+    line(41, 48, 41, 190, 15),     //  38
+    line(589, 48, 589, 190, 15),   //  39
+    filled(42, 48, 588, 133, 3),   //  40
+    filled(50, 55, 580, 128, 6),   //  41
+    filled(60, 60, 570, 123, 8),   //  42
+    filled(155, 60, 164, 123, 6),  //  43
+    filled(259, 60, 268, 123, 6),  //  44
+    filled(363, 60, 372, 123, 6),  //  45
+    filled(467, 60, 476, 123, 6),  //  46
+    upperPlate(1),                 //  47
+    upperPlate(2),                 //
+    upperPlate(3),                 //
+    upperPlate(4),                 //
+    upperPlate(5),                 //
     // Lower window band: the five small numbered windows.
-    filled(42, 134, 588, 189, 3),       //  48
-    line(40, 136, 590, 136, 15),        //  49
-    filled(50, 144, 580, 183, 6),       //  50
-    filled(60, 149, 570, 177, 8),       //  51
-    filled(155, 149, 164, 177, 6),      //  52
-    filled(259, 149, 268, 177, 6),      //  53
-    filled(363, 149, 372, 177, 6),      //  54
-    filled(467, 149, 476, 177, 6),      //  55
-    outline(42, 49, 588, 135, 0),       //  56
-    outline(50, 55, 580, 129, 0),       //  57
-    plate(Step::lowerPlate, 69, 154),   //  58
-    plate(Step::lowerPlate, 173, 154),  //
-    plate(Step::lowerPlate, 277, 154),  //
-    plate(Step::lowerPlate, 381, 154),  //
-    plate(Step::lowerPlate, 485, 154),  //
-    label(21, 11, 11, " NO: 1"),        //  59
-    label(21, 24, 11, " NO: 2"),        //
-    label(21, 37, 11, " NO: 3"),        //
-    label(21, 50, 11, " NO: 4"),        //
-    label(21, 63, 11, " NO: 5"),        //
-    outline(42, 138, 588, 189, 0),      //  60
-    outline(50, 143, 580, 184, 0),      //  61
+    filled(42, 134, 588, 189, 3),   //  48
+    line(40, 136, 590, 136, 15),    //  49
+    filled(50, 144, 580, 183, 6),   //  50
+    filled(60, 149, 570, 177, 8),   //  51
+    filled(155, 149, 164, 177, 6),  //  52
+    filled(259, 149, 268, 177, 6),  //  53
+    filled(363, 149, 372, 177, 6),  //  54
+    filled(467, 149, 476, 177, 6),  //  55
+    outline(42, 49, 588, 135, 0),   //  56
+    outline(50, 55, 580, 129, 0),   //  57
+    lowerPlate(1),                  //  58
+    lowerPlate(2),                  //
+    lowerPlate(3),                  //
+    lowerPlate(4),                  //
+    lowerPlate(5),                  //
+    windowLabel(1, " NO: 1"),       //  59
+    windowLabel(2, " NO: 2"),       //
+    windowLabel(3, " NO: 3"),       //
+    windowLabel(4, " NO: 4"),       //
+    windowLabel(5, " NO: 5"),       //
+    outline(42, 138, 588, 189, 0),  //  60
+    outline(50, 143, 580, 184, 0),  //  61
     // Counter: the sloping shelf with the message panel and the two badges.
     line(40, 190, 72, 233, 15),         //  62
     line(41, 190, 73, 233, 15),         //  63
@@ -273,13 +285,10 @@ constexpr Step plateStep(PlateKind kind) {
     return Step::badgePlate;
 }
 
-constexpr int WINDOWS = 5;
-
 // The labels under the windows as each round starts and while the holds are chosen; the
 // trailing blank also clears the cell after the shorter labels that drawCabinet writes.
 constexpr const char* WINDOW_LABELS[WINDOWS] = {" NO: 1 ", " NO: 2 ", " NO: 3 ", " NO: 4 ",
                                                 " NO: 5 "};
-constexpr int WINDOW_LABEL_COLOUR = 11;
 constexpr const char* HELD_LABEL = "H O L D";
 constexpr int HELD_LABEL_COLOUR = 14;
 
