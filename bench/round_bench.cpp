@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "driver/game_state.h"
-#include "driver/main.h"
+#include "driver/main_internal.h"
 #include "machine/draw_it.h"
 #include "platform/text_screen.h"
 #include "support/program_load.h"

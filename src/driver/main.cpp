@@ -1,6 +1,9 @@
 // The spine of the game: start-up, the opening show and the round loop.
 #include "driver/main.h"
+#include "driver/main_internal.h"
 
+#include <cstdint>
+#include <exception>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -61,6 +64,9 @@ void roundStartPause() {
     countSingle(3 * gameState.handleSpeed);
 }
 
+namespace {
+
+// The start-up sequence and the round loop; leaves only by an exception (error.h).
 void runGame() {
     handWorkFields = HandWorkFields{};
     showTitleScreen();
@@ -78,8 +84,10 @@ void runGame() {
     for (;;) playRound();
 }
 
+// The number the report gives a failure of the library: 7 out of memory, 14 out of string space
+// for a too long string, 6 overflow for a range error, the file's number for a system error,
+// otherwise 5 illegal function call.
 int16_t errorNumberOf(const std::exception& failure) {
-    // Faults of the library are told by the nearest number of the game's table.
     if (dynamic_cast<const std::bad_alloc*>(&failure)) return OUT_OF_MEMORY;
     if (dynamic_cast<const std::length_error*>(&failure)) return OUT_OF_STRING_SPACE;
     if (auto* system = dynamic_cast<const std::system_error*>(&failure))
@@ -90,6 +98,8 @@ int16_t errorNumberOf(const std::exception& failure) {
         return OVERFLOW_ERROR;
     return ILLEGAL_FUNCTION_CALL;
 }
+
+}  // namespace
 
 int runProgram() {
     // Every run-time error of every module ends here, in the one report; so does any failure of

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "driver/game_state.h"
-#include "driver/main.h"
+#include "driver/main_internal.h"
 #include "platform/clock_internal.h"
 #include "platform/headless/screen_readback.h"
 #include "platform/pace.h"
