@@ -58,14 +58,24 @@ void blankWindows();
 void resetMachineForRound();
 void clearLeftPanel();
 void clearRightPanel();
-void clearMessageLine();
-void showIntroLine();
 // The label under a window: " NO: w " in light cyan, or "H O L D" in yellow while it is held.
 void writeWindowLabel(int window, bool held);
-// The fixed parts of the status line and the bank.
+
+// The status line and its message line.
+// The fixed parts of the status line, and the bank.
 void showStatusLine();
 // The bank, right-aligned in its four places of the status line.
 void writeBank();
+void clearMessageLine();
+void showIntroLine();
+// "DO YOU REALLY WANT TO QUIT? (Y - N)" on the message line: returns when the player answers N;
+// Y updates the top ten in the given mode and ends the program.
+void confirmQuit(std::string topTenMode);
+// Esc or QUIT during a round: the quit question, where a bank that never grew past the start is
+// not worth a place in the top ten.
+void offerQuit();
+// " * * HIT SPACE BAR TO CONTINUE * * " on the message line, its words in light magenta.
+void showContinueLine();
 
 // Handle.
 void pullHandle();
@@ -76,16 +86,6 @@ std::string filterChars(const std::string& text, const std::string& allowed);
 // The value of a text of digits ("" is 0). An entry too long for any amount still gets a value a
 // single can hold, so that it is refused like any other wrong amount.
 float digitValue(const std::string& digits);
-
-// "DO YOU REALLY WANT TO QUIT? (Y - N)" on the message line: returns when the player answers N;
-// Y updates the top ten in the given mode and ends the program.
-void confirmQuit(std::string topTenMode);
-// Esc or QUIT during a round: the quit question, where a bank that never grew past the start is
-// not worth a place in the top ten.
-void offerQuit();
-
-// " * * HIT SPACE BAR TO CONTINUE * * " on the message line, its words in light magenta.
-void showContinueLine();
 
 // Settlement and round result.
 void settleBet();

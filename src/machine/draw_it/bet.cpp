@@ -1,5 +1,4 @@
-// Bet entry on the message line: $5, $10 or $20 within the bank, or QUIT; and the status-line
-// writing and quit question that the other end-of-round dialogs share.
+// Bet entry on the message line: $5, $10 or $20 within the bank, or QUIT.
 #include <algorithm>
 #include <span>
 
@@ -20,12 +19,6 @@ constexpr PlacedText BET_PROMPT[] = {
     statusText(23, 11, "   TIME TO PLACE YOUR BET: $       "),
     statusText(48, 13, ":"),
 };
-constexpr PlacedText QUIT_QUESTION[] = {
-    statusText(23, 13, "DO YOU REALLY WANT TO QUIT? (Y - N)"),
-    statusText(49, 9, "? (Y - N)"),
-    statusText(52, 13, "Y"),
-    statusText(56, 13, "N"),
-};
 constexpr PlacedText BETS_ONLY[] = {
     statusText(23, 10, " $5, $10 & $20 BETS ONLY (ANY KEY) "),
     statusText(25, 14, "5"),
@@ -39,10 +32,6 @@ constexpr PlacedText EXCEEDS_BANK[] = {
     statusText(46, 14, "-"),
     statusText(48, 14, "("),
     statusText(56, 14, ")"),
-};
-constexpr PlacedText CONTINUE_LINE[] = {
-    statusText(23, 9, " * * HIT SPACE BAR TO CONTINUE * * "),
-    statusText(28, 13, "HIT SPACE BAR TO CONTINUE"),
 };
 
 constexpr int ENTRY_COLUMN = 52;
@@ -64,28 +53,6 @@ void refuse(std::span<const PlacedText> message) {
 }
 
 }  // namespace
-
-void confirmQuit(std::string topTenMode) {
-    printTexts(QUIT_QUESTION);
-    playAlertCue();
-    for (;;) {
-        // The questions take either case.
-        const std::string answer = upperCase(waitForKey());
-        if (answer == "N") return;
-        if (answer == "Y") {
-            updateTopTen(topTenMode);
-            showClosingScreen();
-        }
-    }
-}
-
-void offerQuit() {
-    confirmQuit(gameState.bank < START_BANK + 1 ? "NO" : "");
-}
-
-void showContinueLine() {
-    printTexts(CONTINUE_LINE);
-}
 
 void takeBet() {
     clearMessageLine();

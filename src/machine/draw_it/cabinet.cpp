@@ -292,15 +292,6 @@ constexpr const char* WINDOW_LABELS[WINDOWS] = {" NO: 1 ", " NO: 2 ", " NO: 3 ",
 constexpr const char* HELD_LABEL = "H O L D";
 constexpr int HELD_LABEL_COLOUR = 14;
 
-// The fixed parts of the status line, in the order written.
-constexpr PlacedText STATUS_LINE[] = {
-    // column colour text
-    statusText(13, 14, "BET: $"),
-    statusText(16, 10, ":"),
-    statusText(60, 14, "$"),
-};
-constexpr int BANK_COLOUR = 10;
-
 void blankRows(int firstRow, int lastRow, int column, int width) {
     for (int row = firstRow; row <= lastRow; ++row)
         writeAt(row, column, 0, std::string(width, ' '));
@@ -396,23 +387,4 @@ void clearLeftPanel() {
 
 void clearRightPanel() {
     blankRows(PANEL_FIRST_ROW, PANEL_LAST_ROW, RIGHT_PANEL_COLUMN, PANEL_WIDTH);
-}
-
-void clearMessageLine() {
-    blankRows(STATUS_ROW, STATUS_ROW, MESSAGE_COLUMN, MESSAGE_WIDTH);
-}
-
-void showIntroLine() {
-    writeAt(STATUS_ROW, MESSAGE_COLUMN, 13, " INTRODUCING VELDRIMA'S MARLOVINTA ");
-}
-
-void showStatusLine() {
-    printTexts(STATUS_LINE);
-    writeBank();
-}
-
-void writeBank() {
-    locate(STATUS_ROW, BANK_COLUMN);
-    setColor(BANK_COLOUR);
-    printUsing("#,###", gameState.bank, Ending::newline);
 }
