@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "platform/keyboard.h"
+#include "platform/text_lines.h"
 
 namespace {
 
@@ -73,12 +74,6 @@ bool isRecordableFileName(std::string_view name) {
 namespace {
 
 // Splits "word rest" at the first blank.
-std::pair<std::string_view, std::string_view> firstWord(std::string_view text) {
-    const std::size_t blank = text.find(' ');
-    if (blank == std::string_view::npos) return {text, {}};
-    return {text.substr(0, blank), text.substr(blank + 1)};
-}
-
 // A version as the recording names it: a number as it is, anything else quoted.
 std::string versionText(std::string_view version) {
     const bool number = !version.empty() && version.size() <= 9 &&
@@ -267,17 +262,13 @@ Recording parseRecording(std::string_view text) {
     bool sawHeader = false;
     uint64_t lastLook = 0;
     std::unordered_set<std::string_view> fileNames;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        ++line;
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
+    for (const TextLine& textLine : textLines(text)) {
+        line = textLine.number;
+        const std::string_view content = textLine.content;
+        if (!textLine.ended)
             throw RecordingError(line,
                                  "the line is cut off (the recording ends without a line "
                                  "end: it was truncated)");
-        std::string_view content = text.substr(start, end - start);
-        start = end + 1;
-        if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
         if (!sawHeader) {
             const std::string_view magic = RECORDING_MAGIC;
             if (!content.starts_with(magic) || content.size() <= magic.size() ||
@@ -294,7 +285,7 @@ Recording parseRecording(std::string_view text) {
             sawHeader = true;
             continue;
         }
-        if (content.empty() || content[0] == '#') continue;
+        if (isBlankOrComment(content)) continue;
         if (recording.ended) throw RecordingError(line, "nothing may follow the end line");
         const auto [word, rest] = firstWord(content);
         if (word == "file") {

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/files_internal.h"
 #include "platform/player_folders.h"
+#include "platform/text_lines.h"
 
 namespace {
 
@@ -101,15 +102,10 @@ std::optional<WindowMemory> readWindowMemory(const std::string& path, std::strin
         {"fullscreen", 0, 1, &fullscreen},
     };
 
-    std::string_view text = bytes;
-    int lineNumber = 0;
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = trimmed(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++lineNumber;
-        if (line.empty() || line.front() == '#') continue;
-        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+    for (const TextLine& textLine : textLines(bytes)) {
+        const std::string_view line = trimmed(textLine.content);
+        if (isBlankOrComment(line)) continue;
+        const std::string where = "line " + std::to_string(textLine.number) + ": ";
         std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
             complaint = where + "no name=value";

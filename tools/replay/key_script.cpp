@@ -15,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/keyboard_internal.h"
 #include "platform/recording.h"
+#include "platform/text_lines.h"
 #include "replay_run.h"
 
 namespace fs = std::filesystem;
@@ -24,10 +25,9 @@ namespace {
 // Polls of an empty keyboard, after the script ran out, before the game counts as waiting.
 constexpr int IDLE_POLLS_AT_THE_END = 3;
 
-std::pair<std::string, std::string> splitWord(const std::string& text) {
-    const std::size_t blank = text.find(' ');
-    if (blank == std::string::npos) return {text, {}};
-    return {text.substr(0, blank), text.substr(blank + 1)};
+std::pair<std::string, std::string> splitWord(std::string_view text) {
+    const auto [word, rest] = firstWord(text);
+    return {std::string(word), std::string(rest)};
 }
 
 // The keys of "type ...", "line ..." or "keys ..."; false for another word.
@@ -98,8 +98,6 @@ KeyScript parseKeyScript(const std::string& text, const std::string& shippedData
     for (const char* name : SHIPPED_FILES)
         script.files.push_back(
             {name, readWholeFile((fs::path(shippedDataFolder) / name).string()), 0});
-    std::istringstream lines(text);
-    std::string content;
     int line = 0;
     // Where each named file is in script.files; a file replaced or removed leaves a gap (no
     // name) there, closed at the end, so that each line costs the same however many came before.
@@ -116,10 +114,10 @@ KeyScript parseKeyScript(const std::string& text, const std::string& shippedData
         fileAt[name] = script.files.size();
         script.files.push_back({name, std::move(*bytes), line});
     };
-    while (std::getline(lines, content)) {
-        ++line;
-        if (!content.empty() && content.back() == '\r') content.pop_back();
-        if (content.empty() || content[0] == '#') continue;
+    for (const TextLine& textLine : textLines(text)) {
+        line = textLine.number;
+        const std::string_view content = textLine.content;
+        if (isBlankOrComment(content)) continue;
         auto [word, rest] = splitWord(content);
         ScriptedKeys typed;
         typed.line = line;
