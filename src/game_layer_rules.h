@@ -9,12 +9,33 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The standard headers the game's layers use, read here before the names below are taken: their
+// inline code may call what the game may not. A new one goes on this list, or its first use fails
+// to compile with an error that points at a name below.
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <new>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 // Each call becomes a name that is declared nowhere, and the compiler's error names the call.
-// (std::remove of <algorithm> goes with the C library's remove: use erase_if.)
 #define fopen(...) fopen_is_not_for_the_game_use_platform_files
 #define freopen(...) freopen_is_not_for_the_game_use_platform_files
 #define fdopen(...) fdopen_is_not_for_the_game_use_platform_files
@@ -28,7 +49,6 @@
 #define puts(...) puts_is_not_for_the_game_use_platform_text_screen
 #define perror(...) perror_is_not_for_the_game_use_platform_error
 #define tmpfile(...) tmpfile_is_not_for_the_game_use_platform_files
-#define remove(...) remove_is_not_for_the_game_use_platform_files
 #define rename(...) rename_is_not_for_the_game_use_platform_files
 #define open(...) open_is_not_for_the_game_use_platform_files
 #define openat(...) openat_is_not_for_the_game_use_platform_files
@@ -44,7 +64,6 @@
 #define exit(...) exit_is_not_for_the_game_throw_program_end
 #define _exit(...) _exit_is_not_for_the_game_throw_program_end
 #define quick_exit(...) quick_exit_is_not_for_the_game_throw_program_end
-#define abort(...) abort_is_not_for_the_game_raise_an_error
 #define getenv(...) getenv_is_not_for_the_game_use_platform_launcher
 #define setenv(...) setenv_is_not_for_the_game
 #define putenv(...) putenv_is_not_for_the_game
