@@ -38,6 +38,9 @@ constexpr int PANEL_WIDTH = 22;
 constexpr const char* PANEL_RULE =
     "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4";
 
+// The bets the machine takes, in the order of their payout tables.
+constexpr int BETS[] = {5, 10, 20};
+
 // A text of the status line, for the tables of its messages.
 constexpr PlacedText statusText(int column, int colour, const char* text) {
     return {STATUS_ROW, column, colour, SAME_BACKGROUND, text};

@@ -41,9 +41,6 @@ constexpr int ENTRY_COLOUR = 13;
 constexpr int BET_COLUMN = 19;
 constexpr int BET_COLOUR = 10;
 
-// The bets the machine takes.
-constexpr float BETS[] = {5, 10, 20};
-
 // Shows a refusal, waits for any key and clears it away again.
 void refuse(std::span<const PlacedText> message) {
     printTexts(message);

@@ -47,17 +47,18 @@ constexpr int TITLE_ROW = PANEL_FIRST_ROW;
 constexpr int RULE_ROW = PANEL_FIRST_ROW + 1;
 
 struct PayoutTable {
-    int bet;
     const char* titles[2];  // LEFT, RIGHT
     int rightDollar;        // the $20 table sets its right-hand "$" one column further left
 };
 
+// One table a bet, in the order of BETS.
 constexpr PayoutTable PAYOUT_TABLES[] = {
-    // bet left title               right title               right "$"
-    {5, {" $  5  BETS WILL PAY: ", " $  5  BETS WILL PAY: "}, 45},
-    {10, {" $ 10  BETS WILL PAY: ", " $ 10  BETS WILL PAY: "}, 45},
-    {20, {" $ 20  BETS WILL PAY: ", "$  20  BETS WILL PAY: "}, 44},
+    // left title                right title               right "$"
+    {{" $  5  BETS WILL PAY: ", " $  5  BETS WILL PAY: "}, 45},
+    {{" $ 10  BETS WILL PAY: ", " $ 10  BETS WILL PAY: "}, 45},
+    {{" $ 20  BETS WILL PAY: ", "$  20  BETS WILL PAY: "}, 44},
 };
+static_assert(std::size(PAYOUT_TABLES) == std::size(BETS));
 
 // One line a paying hand, worst first: five in the left panel, the rest in the right, every other
 // row from the row under the rule.
@@ -121,8 +122,8 @@ std::string paidText(int amount) {
 
 void showPayoutTable() {
     int betIndex = -1;
-    for (int k = 0; k < static_cast<int>(std::size(PAYOUT_TABLES)); ++k)
-        if (PAYOUT_TABLES[k].bet == gameState.bet) betIndex = k;
+    for (int k = 0; k < static_cast<int>(std::size(BETS)); ++k)
+        if (BETS[k] == gameState.bet) betIndex = k;
     if (betIndex < 0) return;
     const PayoutTable& table = PAYOUT_TABLES[betIndex];
     for (Side side : {LEFT, RIGHT}) {
@@ -136,7 +137,7 @@ void showPayoutTable() {
         for (int k = firstHand; k < lastHand; ++k) {
             const PayingHand& hand = PAYING_HANDS[k];
             const int row = FIRST_LINE_ROW + 2 * (k - firstHand);
-            const std::string paid = paidText(hand.multiple * table.bet);
+            const std::string paid = paidText(hand.multiple * BETS[betIndex]);
             const int amountColumn = at.amount + AMOUNT_WIDTH - static_cast<int>(paid.size());
             writeAt(row, side == RIGHT ? table.rightDollar : at.dollar, 10, "$");
             writeAt(row, amountColumn, 14, paid);
