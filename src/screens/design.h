@@ -55,6 +55,9 @@ void drawMonitorPicture(const std::string (&lines)[5]);
 // topTenMode: "NO" shows only, "PLAY" records only, anything else records and shows. It is
 // the empty text on return.
 void updateTopTen(std::string& topTenMode);
+// The two modes of updateTopTen that do only half its work.
+constexpr const char* TOP_TEN_SHOW_ONLY = "NO";
+constexpr const char* TOP_TEN_RECORD_ONLY = "PLAY";
 // The longest name the set-up takes; a longer one can only come from an edited file, and the top
 // ten cuts it so that it stays inside its box.
 constexpr std::size_t LONGEST_NAME = 14;

@@ -85,7 +85,7 @@ void topTen() {
     playInGameFolder(
         "",
         [] {
-            std::string mode = "NO";
+            std::string mode = TOP_TEN_SHOW_ONLY;
             updateTopTen(mode);
         },
         [] {

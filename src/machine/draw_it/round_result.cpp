@@ -167,7 +167,7 @@ const char* resultMessage(int16_t payMultiple) {
 void startNewGame(bool recordBank) {
     showContinueLine();
     if (recordBank) {
-        std::string mode = "PLAY";
+        std::string mode = TOP_TEN_RECORD_ONLY;
         updateTopTen(mode);
     }
     gameState.bank = START_BANK;
@@ -187,7 +187,7 @@ void askPlayAgain(bool brokeTheBank) {
         }
         if (answer == "N") break;
     }
-    confirmQuit(brokeTheBank ? "" : "NO");
+    confirmQuit(brokeTheBank ? "" : TOP_TEN_SHOW_ONLY);
     startNewGame(false);
 }
 

@@ -68,7 +68,7 @@ void confirmQuit(std::string topTenMode) {
 }
 
 void offerQuit() {
-    confirmQuit(gameState.bank < START_BANK + 1 ? "NO" : "");
+    confirmQuit(gameState.bank < START_BANK + 1 ? TOP_TEN_SHOW_ONLY : "");
 }
 
 void showContinueLine() {

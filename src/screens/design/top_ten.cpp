@@ -147,8 +147,8 @@ void showTopTen() {
 
 void updateTopTen(std::string& topTenMode) {
     const std::string mode = topTenMode;
-    if (mode != "NO") recordBank();
-    if (mode != "PLAY") showTopTen();
+    if (mode != TOP_TEN_SHOW_ONLY) recordBank();
+    if (mode != TOP_TEN_RECORD_ONLY) showTopTen();
     topTenMode.clear();
 }
 
