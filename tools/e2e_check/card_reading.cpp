@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cards/show_di.h"
+#include "driver/game_state.h"
 #include "machine/draw_it.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/screen_readback.h"
@@ -14,9 +15,7 @@
 
 namespace {
 
-constexpr int FACE_TOP_ROW = 10;
-constexpr int FACE_ROWS = 5;
-constexpr int FACE_COLUMNS = 7;
+constexpr int FACE_ROWS = FACE_LAST_ROW - FACE_FIRST_ROW + 1;
 constexpr int16_t FIRST_SUIT = 3;
 constexpr int16_t LAST_SUIT = 6;
 
@@ -47,7 +46,7 @@ std::string readWindow(int window, ReadCard& card) {
     std::string face[FACE_ROWS];
     std::set<int16_t> suits;
     for (int r = 0; r < FACE_ROWS; ++r) {
-        face[r] = headless::textAt(FACE_TOP_ROW + r, windowFaceColumn(window), FACE_COLUMNS);
+        face[r] = headless::textAt(FACE_FIRST_ROW + r, windowFaceColumn(window), FACE_WIDTH);
         for (char& c : face[r]) {
             if (c >= FIRST_SUIT && c <= LAST_SUIT) {
                 suits.insert(static_cast<int16_t>(c));
@@ -75,13 +74,13 @@ CardsRead readCards(const ColourFrame& picture) {
     ScreenModel& model = screen();
     const auto saved = std::make_unique<ScreenModel>(model);
     model.mode = ScreenMode::GRAPHICS_EGA;
-    model.rows = 43;
+    model.rows = DENSE_TEXT_ROWS;
     model.columns = 80;
     model.pixels = picture;
 
     CardsRead result;
     result.ok = true;
-    for (int window = 1; window <= 5; ++window) {
+    for (int window = 1; window <= WINDOWS; ++window) {
         std::string why = readWindow(window, result.cards[window - 1]);
         if (why.empty()) continue;
         result.ok = false;

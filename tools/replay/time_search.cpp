@@ -37,7 +37,7 @@ void scoreHolds() {
     std::string found;
     for (int held = 0; held < 32; ++held) {
         int next = 6;
-        for (int w = 1; w <= 5; ++w) {
+        for (int w = 1; w <= WINDOWS; ++w) {
             const bool keep = (held >> (w - 1)) & 1;
             gameState.cardRank[w] = dealt.cardRank[keep ? w : next];
             gameState.cardSuit[w] = dealt.cardSuit[keep ? w : next];
@@ -49,7 +49,7 @@ void scoreHolds() {
         if (gameState.payMultiple != search.want) continue;
         found += " hold";
         if (held == 0) found += " none";
-        for (int w = 1; w <= 5; ++w)
+        for (int w = 1; w <= WINDOWS; ++w)
             if ((held >> (w - 1)) & 1) found += " " + std::to_string(w);
         found += ";";
         break;

@@ -63,7 +63,7 @@ void payoutTable() {
     };
     // Two pairs: queens and fives.
     const Dealt hand[] = {{12, 3}, {5, 6}, {12, 5}, {5, 4}, {9, 3}};
-    for (int w = 1; w <= 5; ++w) showCard(w, 1, hand[w - 1].rank, hand[w - 1].suit);
+    for (int w = 1; w <= WINDOWS; ++w) showCard(w, 1, hand[w - 1].rank, hand[w - 1].suit);
     std::array<std::string, 5> fields;
     evaluateHand(fields[0], fields[1], fields[2], fields[3], fields[4]);
     settleBet();

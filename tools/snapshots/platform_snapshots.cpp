@@ -55,7 +55,7 @@ void characterSet(ScreenMode mode, int rows) {
     setScreenMode(mode);
     setTextGrid(TEXT_COLUMNS, rows);
     const int top = 4;
-    const int step = rows >= 43 ? 2 : 1;
+    const int step = rows >= DENSE_TEXT_ROWS ? 2 : 1;
     const char* digits = "0123456789ABCDEF";
     for (int low = 0; low < 16; ++low) {
         locate(top - 2, 6 + 3 * low);
@@ -79,7 +79,7 @@ void characterSet(ScreenMode mode, int rows) {
 }
 
 void characterSet8x8() {
-    characterSet(ScreenMode::GRAPHICS_EGA, 43);
+    characterSet(ScreenMode::GRAPHICS_EGA, DENSE_TEXT_ROWS);
 }
 void characterSet8x14() {
     characterSet(ScreenMode::TEXT_80x25, 25);
