@@ -96,11 +96,15 @@ void logOperations(const std::string& title) {
     operationsOut().write(text);
 }
 
-// Every block of the checkpoints is made and written here, once, and then forgotten, with the
-// sounds and announcements it told of: what a replay holds does not grow with its length.
+// Every block of the checkpoints is made and written here, once.
 void writeCheckpoint(const std::string& title) {
     logOperations(title);
     checkpointsOut().write(describeCheckpoint(title, run->basis));
+}
+
+// Once a checkpoint is written and shown to the caller, the sounds and announcements it told of
+// are forgotten: what a replay holds does not grow with its length.
+void forgetStep() {
     run->soundsForgotten += headless::soundLog().size();
     headless::clearSoundLog();
     run->basis.sounds = 0;
@@ -122,6 +126,7 @@ void atWait() {
     writeCheckpoint(checkpointTitle(number));
     savePicture(number);
     if (run->options.atCheckpoint != nullptr) run->options.atCheckpoint(number);
+    forgetStep();
     if (run->options.until && number >= *run->options.until) throw CheckpointsUntilReached{};
 }
 

@@ -13,8 +13,10 @@
 struct ReplayOptions {
     std::optional<int> until;  // stop after this checkpoint
     std::string pngFolder;     // when set, the picture of each checkpoint as checkpoint-NNNN.png
-    void (*atCheckpoint)(int number) = nullptr;  // called with the screen of each checkpoint
-    bool logOperations = false;                  // keep each step's operations as readable lines
+    // Called with the screen of each checkpoint, while the host's sound and announcement logs
+    // hold that step's alone (they are cleared after it).
+    void (*atCheckpoint)(int number) = nullptr;
+    bool logOperations = false;  // keep each step's operations as readable lines
     // Where each block of the checkpoints goes as soon as it is made (then it is forgotten).
     // Without one they are kept whole in ReplayOutcome::checkpoints: only for short replays.
     CheckpointSink* checkpoints = nullptr;

@@ -29,12 +29,11 @@ struct WaitSound {
     headless::SoundRecord sound;
 };
 std::vector<WaitSound> soundsBeforeWaits;
-std::size_t soundsTaken = 0;
 
+// The host's log holds the sounds of this step alone: the replay clears it after each checkpoint.
 void takeSounds(int wait) {
-    const std::vector<headless::SoundRecord>& sounds = headless::soundLog();
-    for (; soundsTaken < sounds.size(); ++soundsTaken)
-        soundsBeforeWaits.push_back({wait, sounds[soundsTaken]});
+    for (const headless::SoundRecord& sound : headless::soundLog())
+        soundsBeforeWaits.push_back({wait, sound});
 }
 
 int printRecordingSounds(const std::string& path) {
