@@ -39,3 +39,22 @@ TEST_F(PaceTest, EveryPauseEnds) {
     countInteger(32767);
     EXPECT_LE(headless::now(), 2 * LONGEST_PAUSE_SECONDS + 32767 * INTEGER_PASS_SECONDS + 1e-9);
 }
+
+// The game's own work between two pauses (drawing a step of the spin) is part of the loop's time
+// on the old machine: the next pause makes up for a short stretch of it, so that the steps and
+// their sounds keep their places; after a longer stretch (a wait for a key) it starts afresh.
+TEST_F(PaceTest, APauseMakesUpForShortWorkBeforeIt) {
+    struct Case {
+        double work;
+        double pauseEnd;  // after the first pause's 10 ms
+    };
+    const Case cases[] = {{0.0, 0.020}, {0.003, 0.020}, {0.009, 0.020}, {0.030, 0.050}};
+    for (const Case& c : cases) {
+        resetPace();
+        const double begin = headless::now();
+        countSingle(100);
+        headless::spendTime(c.work);
+        countSingle(100);
+        EXPECT_NEAR(headless::now() - begin, c.pauseEnd, 1e-9) << "work " << c.work;
+    }
+}

@@ -190,6 +190,10 @@ double now() {
     return machine.now;
 }
 
+void spendTime(double seconds) {
+    machine.now += seconds;
+}
+
 const std::vector<SoundRecord>& soundLog() {
     return machine.sounds;
 }

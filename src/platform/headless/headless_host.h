@@ -52,6 +52,9 @@ void setTimeOfDay(double secondsSinceMidnight);
 // of day a test holds still (setTimeOfDay starts it again).
 void stopTimeOfDay(double secondsSinceMidnight);
 double now();
+// Moves the virtual clock on as the real one moves while the game works between two waits
+// (drawing, say), which takes no virtual time otherwise.
+void spendTime(double seconds);
 
 struct SoundRecord {
     double start;
