@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <fstream>
 #include <stdexcept>
 
 #include "platform/speaker_internal.h"
+#include "platform/speaker_synth.h"
 
 namespace headless {
 
@@ -43,6 +46,53 @@ std::vector<int16_t> renderSoundLog(const std::vector<SoundRecord>& sounds) {
     return samples;
 }
 
+std::vector<float> renderAsSpeaker(const std::vector<SoundRecord>& sounds, int rate) {
+    constexpr int BUFFER = 128;
+    std::deque<ScheduledSound> schedule;
+    double last = 0;
+    for (const SoundRecord& sound : sounds) {
+        schedule.push_back({sound.start, sound.end, speakerPitch(sound.frequency)});
+        last = std::max(last, sound.end);
+    }
+    // The buffers follow the game clock exactly: no device drifts here.
+    SpeakerSynth synth(rate);
+    const auto count = static_cast<std::size_t>(
+        std::ceil((last + SpeakerSynth::RAMP_SECONDS) * rate / BUFFER) * BUFFER);
+    std::vector<float> samples(count);
+    for (std::size_t first = 0; first < count; first += BUFFER) {
+        synth.takeDue(static_cast<double>(first) / rate, schedule, BUFFER);
+        synth.synthesize(&samples[first], BUFFER);
+    }
+    return samples;
+}
+
+std::vector<uint8_t> floatWavFile(const std::vector<float>& samples, int rate) {
+    constexpr uint32_t FLOAT_BITS = 32;
+    constexpr uint16_t IEEE_FLOAT = 3;
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * sizeof(float));
+    std::vector<uint8_t> out;
+    out.reserve(HEADER_BYTES + dataBytes);
+    putTag(out, "RIFF");
+    putBytes(out, HEADER_BYTES - 8 + dataBytes, 4);
+    putTag(out, "WAVE");
+    putTag(out, "fmt ");
+    putBytes(out, 16, 4);
+    putBytes(out, IEEE_FLOAT, 2);
+    putBytes(out, CHANNELS, 2);
+    putBytes(out, static_cast<uint32_t>(rate), 4);
+    putBytes(out, static_cast<uint32_t>(rate) * CHANNELS * FLOAT_BITS / 8, 4);
+    putBytes(out, CHANNELS * FLOAT_BITS / 8, 2);
+    putBytes(out, FLOAT_BITS, 2);
+    putTag(out, "data");
+    putBytes(out, dataBytes, 4);
+    for (float sample : samples) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &sample, sizeof bits);
+        putBytes(out, bits, 4);
+    }
+    return out;
+}
+
 std::vector<uint8_t> wavFile(const std::vector<SoundRecord>& sounds) {
     const std::vector<int16_t> samples = renderSoundLog(sounds);
     const auto dataBytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
@@ -67,7 +117,10 @@ std::vector<uint8_t> wavFile(const std::vector<SoundRecord>& sounds) {
 }
 
 void writeWav(const std::string& path, const std::vector<SoundRecord>& sounds) {
-    const std::vector<uint8_t> bytes = wavFile(sounds);
+    writeFile(path, wavFile(sounds));
+}
+
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));

@@ -18,10 +18,18 @@ constexpr int16_t WAV_AMPLITUDE = 8192;
 // between sounds.
 std::vector<int16_t> renderSoundLog(const std::vector<SoundRecord>& sounds);
 
+// The log as the hosts' speaker sounds it (SpeakerSynth), `rate` samples a second from time 0
+// to the end of the last sound and its ramp: what the window's and the page's audio play of it.
+std::vector<float> renderAsSpeaker(const std::vector<SoundRecord>& sounds, int rate);
+
+// A complete WAV file (RIFF header, 32-bit float samples, mono) of those samples.
+std::vector<uint8_t> floatWavFile(const std::vector<float>& samples, int rate);
+
 // A complete WAV file (RIFF header, PCM data) of the rendered log.
 std::vector<uint8_t> wavFile(const std::vector<SoundRecord>& sounds);
 
 // Writes that file; throws std::runtime_error when it cannot.
 void writeWav(const std::string& path, const std::vector<SoundRecord>& sounds);
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace headless

@@ -1,6 +1,7 @@
-// The speaker of the web host: each sound goes to the page's Web Audio graph as a square wave,
-// at the pitch the speaker's timer really gives. The game never waits for the audio: where the
-// browser gives none, the sounds pass by silently at the same times.
+// The speaker of the web host: each sound goes to the page's audio worklet, which plays the
+// schedule as the SDL host does, at the pitch the speaker's timer really gives. The game never
+// waits for the audio: where the browser gives none, the sounds pass by silently at the same
+// times.
 #include <emscripten.h>
 
 #include "platform/speaker_internal.h"

@@ -23,9 +23,11 @@ constexpr double YIELD_SECONDS = 0.0015;
 constexpr double TIMER_LATENESS = 0.001;
 constexpr double NO_DEADLINE = std::numeric_limits<double>::infinity();
 
-// The sleeps of a wait for a key (idle_wait.h): a frame at first, then longer.
+// The sleeps of a wait for a key (idle_wait.h): a frame at first, then until the picture's next
+// blink, since a key still wakes it at once; a game that watches the clock between its polls
+// still gets a look at it every second.
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
-constexpr double SETTLED_SLEEP_SECONDS = 0.25;
+constexpr double SETTLED_SLEEP_SECONDS = 1.0;
 
 bool started = false;
 double startSeconds = 0;

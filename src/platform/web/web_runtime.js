@@ -10,15 +10,7 @@ Module.web = (function () {
     'use strict';
     const FOLDER = '/game';
     const SHIPPED = '/shipped';
-    // A fifth of full scale, and notes that start and stop over a millisecond, as on Linux.
-    const VOLUME = 0.2;
-    const RAMP_SECONDS = 0.001;
-    // Sounds are played this far behind the game clock, so that one scheduled to start now is
-    // still whole; the two clocks are matched again when they drift further apart than this.
-    const AUDIO_DELAY_SECONDS = 0.03;
-    const AUDIO_RESYNC_SECONDS = 0.05;
     const SUSPEND_AFTER_SECONDS = 3;
-    const LONGEST_WAITING = 256;
     const MODIFIER_CONTROL = 1;
     const MODIFIER_ALT = 2;
     const MODIFIER_META = 4;
@@ -163,86 +155,125 @@ Module.web = (function () {
     let picture = null;
     let drawn = false;
 
-    // The sound, from the first key on (browsers allow audio only after the player acted). A
-    // running audio graph costs the browser CPU even when silent, so it is suspended after a
-    // while without notes and resumed for the next one; notes that come while it resumes are
-    // played once it runs, what of them is not over yet.
+    // The sound: an audio worklet that renders the game's schedule as the SDL host does
+    // (marlovinta_speaker.js and .wasm). Making an AudioContext takes the browser tens of
+    // milliseconds, so it is made once the first picture is up, not in the first key's handler;
+    // browsers let it sound only from the first key or touch on, and the notes before that pass
+    // by silently. A running audio graph costs the browser CPU even when silent, so it is
+    // suspended after a while without notes and resumed for the next one; the worklet follows
+    // the game clock across the pause, and of the notes that come meanwhile plays what is not
+    // over yet.
+    const SPEAKER = 'marlovinta_speaker';
     let audio = null;
-    let audioOffset = 0;
-    let suspendedByUs = false;
-    let waitingNotes = [];
+    let speaker = null;
+    let gesture = false;
     let suspendTimer = null;
-    let gameClockOffset = 0;  // performance.now() in seconds minus the game clock
-    const notes = { played: 0, silent: 0, lastPitch: 0 };
-    function startAudio() {
-        if (audio) {
-            if (audio.state === 'suspended' && !suspendedByUs) audio.resume().catch(function () {});
-            return;
-        }
+    let posting = null;  // the sounds not yet posted to the worklet, posted at the end of the task
+    let resuming = false;
+    const notes = { played: 0, silent: 0, lastPitch: 0, behind: [], scheduled: [] };
+    const LONGEST_SCHEDULED = 4096;
+    // The context's time less performance.now() at the readings of the last second: the
+    // largest is the nearest to where the audio thread renders.
+    let renderReadings = [];
+    function makeAudio() {
+        if (audio) return;
         const AudioContext = window.AudioContext || window.webkitAudioContext;
-        if (!AudioContext) return;
+        if (!AudioContext || !window.AudioWorkletNode) return;
         try {
-            audio = new AudioContext();
-            audio.resume().catch(function () {});
+            audio = new AudioContext({ latencyHint: 'interactive' });
         } catch (error) {
             audio = null;
+            return;
         }
+        if (audio.state === 'running') audio.suspend().catch(function () {});
+        Promise.all([
+            fetch(SPEAKER + '.wasm').then(function (response) {
+                if (!response.ok) throw new Error(response.statusText);
+                return response.arrayBuffer();
+            }),
+            audio.audioWorklet.addModule(SPEAKER + '.js'),
+        ]).then(function (loaded) {
+            if (audio.state === 'closed') return;
+            const node = new AudioWorkletNode(audio, 'marlovinta-speaker', {
+                numberOfInputs: 0,
+                outputChannelCount: [1],
+                processorOptions: {
+                    wasm: loaded[0],
+                    period: Math.max(audio.baseLatency || 0.01, 128 / audio.sampleRate),
+                },
+            });
+            node.port.onmessage = function (event) { noteBegun(event.data.begun); };
+            node.connect(audio.destination);
+            speaker = node;
+        }).catch(function (error) {
+            console.warn('MARLOVINTA: no sound (' + error + '); the game plays silent');
+        });
     }
+    function readRenderClock() {
+        const now = performance.now() / 1000;
+        renderReadings.push([now, audio.currentTime - now]);
+        while (renderReadings.length > 1 && renderReadings[0][0] < now - 1) renderReadings.shift();
+    }
+    // How far behind the game clock each sound's first sample was rendered (for the figures).
+    function noteBegun(begun) {
+        if (!begun || audio.state !== 'running') return;
+        readRenderClock();
+        let renderOffset = -Infinity;
+        renderReadings.forEach(function (reading) {
+            renderOffset = Math.max(renderOffset, reading[1]);
+        });
+        begun.forEach(function (pair) {
+            const gameStart = pair[0] + gameClockOffset;  // on performance.now(), in seconds
+            if (notes.behind.length < LONGEST_SCHEDULED)
+                notes.behind.push(pair[1] - (gameStart + renderOffset));
+        });
+    }
+    let gameClockOffset = 0;  // performance.now() in seconds less the game clock
     function suspendWhenQuiet(secondsLeft) {
         clearTimeout(suspendTimer);
         suspendTimer = setTimeout(function () {
             if (!audio || audio.state !== 'running') return;
-            suspendedByUs = true;
             audio.suspend().catch(function () {});
         }, (secondsLeft + SUSPEND_AFTER_SECONDS) * 1000);
     }
-    function resumeForNotes() {
-        audio.resume().then(function () {
-            suspendedByUs = false;
-            const waiting = waitingNotes;
-            waitingNotes = [];
-            const now = performance.now() / 1000 - gameClockOffset;
-            waiting.forEach(function (note) { sound(note[0], note[1], note[2], now); });
-        }).catch(function () {});
+    function post() {
+        const message = { now: performance.now() / 1000 - gameClockOffset, sounds: posting };
+        posting = null;
+        speaker.port.postMessage(message);
+        if (audio.state === 'running') readRenderClock();
     }
     function sound(start, end, pitch, now) {
         gameClockOffset = performance.now() / 1000 - now;
-        if (!audio || audio.state === 'closed' || pitch * 2 >= audio.sampleRate ||
-            (audio.state !== 'running' && !suspendedByUs)) {
-            notes.silent++;
-            return;
-        }
-        if (audio.state !== 'running') {
-            if (waitingNotes.length === 0) resumeForNotes();
-            if (waitingNotes.length < LONGEST_WAITING) waitingNotes.push([start, end, pitch]);
-            return;
-        }
-        const expected = now + audioOffset;
-        if (Math.abs(expected - (audio.currentTime + AUDIO_DELAY_SECONDS)) > AUDIO_RESYNC_SECONDS)
-            audioOffset = audio.currentTime + AUDIO_DELAY_SECONDS - now;
-        const from = Math.max(start + audioOffset, audio.currentTime);
-        const to = end + audioOffset;
-        if (to <= from) {
+        if (notes.scheduled.length === LONGEST_SCHEDULED) notes.scheduled.shift();
+        notes.scheduled.push([start, end, pitch]);
+        if (!gesture || !speaker || audio.state === 'closed' || pitch * 2 >= audio.sampleRate ||
+            end <= now) {
             notes.silent++;
             return;
         }
         notes.played++;
         notes.lastPitch = pitch;
-        const ramp = Math.min(RAMP_SECONDS, (to - from) / 2);
-        const oscillator = audio.createOscillator();
-        oscillator.type = 'square';
-        oscillator.frequency.value = pitch;
-        const gain = audio.createGain();
-        gain.gain.setValueAtTime(0, from);
-        gain.gain.linearRampToValueAtTime(VOLUME, from + ramp);
-        gain.gain.setValueAtTime(VOLUME, to - ramp);
-        gain.gain.linearRampToValueAtTime(0, to);
-        oscillator.connect(gain);
-        gain.connect(audio.destination);
-        oscillator.start(from);
-        oscillator.stop(to);
-        oscillator.onended = function () { gain.disconnect(); };
-        suspendWhenQuiet(to - audio.currentTime);
+        if (!posting) {
+            posting = [];
+            Promise.resolve().then(post);
+        }
+        posting.push([start, end, pitch]);
+        if (audio.state !== 'running' && !resuming) {
+            resuming = true;
+            audio.resume().then(function () {
+                resuming = false;
+                // The context's clock stood still meanwhile: a reading of the game clock now.
+                if (!posting) {
+                    posting = [];
+                    post();
+                }
+            }, function () { resuming = false; });
+        }
+        suspendWhenQuiet(end - now);
+    }
+    function startAudio() {
+        gesture = true;
+        makeAudio();
     }
 
     // Keys: the game's own answer decides which keys the browser keeps.
@@ -276,14 +307,20 @@ Module.web = (function () {
                     yields.port2.postMessage(0);
                     return;
                 }
-                // The game goes on in a message task rather than in the timer's own: browsers
-                // hold back timers set from timers nested five deep to 4 ms at least.
+                // After a timer the game goes on in a message task rather than in the timer's
+                // own: browsers hold back timers set from timers nested five deep to 4 ms at
+                // least. A key wakes it straight from the key's handler, so that its answer is
+                // drawn for the very next frame.
                 const timer = setTimeout(function () { done(false); }, seconds * 1000);
                 function done(byKey) {
                     clearTimeout(timer);
-                    if (byKey) sleeps.byKey++;
-                    else sleeps.byTime++;
                     wake = null;
+                    if (byKey) {
+                        sleeps.byKey++;
+                        resolve();
+                        return;
+                    }
+                    sleeps.byTime++;
                     yielded = resolve;
                     yields.port2.postMessage(0);
                 }
@@ -299,22 +336,41 @@ Module.web = (function () {
             const at = Module.timeOfDayStoppedAt;
             return typeof at === 'number' && at >= 0 && at < 86400 ? at : -1;
         },
-        putPicture: function (pixels, width, height) {
+        // A rectangle of the picture changed: only its rows are copied and handed to the
+        // canvas, so that the browser redraws no more than that.
+        putPicture: function (pixels, width, height, x, y, w, h) {
             if (!picture || picture.width !== width || picture.height !== height)
                 picture = context.createImageData(width, height);
-            picture.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
-            context.putImageData(picture, 0, 0);
-            if (!drawn && Module.onFirstPicture) Module.onFirstPicture();
-            drawn = true;
+            for (let row = y; row < y + h; row++) {
+                const from = pixels + (row * width + x) * 4;
+                picture.data.set(HEAPU8.subarray(from, from + w * 4), (row * width + x) * 4);
+            }
+            context.putImageData(picture, 0, 0, x, y, w, h);
+            if (!drawn) {
+                drawn = true;
+                if (Module.onFirstPicture) Module.onFirstPicture();
+                setTimeout(makeAudio, 0);
+            }
         },
         sound: sound,
-        // How the sound went so far: the audio's state and the notes played or left silent.
+        // How the sound went so far: the audio's state, the notes played or left silent, how
+        // far behind the game clock the worklet rendered their first samples (ms: how many
+        // were measured, the median and the largest), and the last sounds the game scheduled
+        // ([start, end, pitch] on the game clock).
         soundReport: function () {
+            const behind = notes.behind.slice().sort(function (a, b) { return a - b; });
             return {
                 state: audio ? audio.state : 'not started',
+                worklet: Boolean(speaker),
                 played: notes.played,
                 silent: notes.silent,
                 lastPitch: notes.lastPitch,
+                behind: behind.length === 0 ? null : {
+                    count: behind.length,
+                    median: behind[Math.floor(behind.length / 2)] * 1000,
+                    largest: behind[behind.length - 1] * 1000,
+                },
+                scheduled: notes.scheduled.slice(),
             };
         },
         keyDown: keyDown,

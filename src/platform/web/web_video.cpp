@@ -1,19 +1,27 @@
 // The picture of the web host: the 640 x 350 frame put on the page's canvas, which the page
-// scales to 4:3 with sharp pixels. It is drawn again only when the picture changes.
+// scales to 4:3 with sharp pixels. It is drawn again only when the picture changes, and then only
+// the bands of text-row height where it differs from what the canvas shows, as narrow as their
+// differences, so that the browser too redraws only those.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/display_phase.h"
+#include "platform/picture_scaler.h"
 #include "platform/screen_model.h"
 #include "web_parts.h"
 
 namespace {
 
 std::optional<DisplayPhase> shown;
-std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> textFrame{};
+Frame shownFrame{};  // what the canvas shows
+Frame textFrame{};
+uint64_t textRevision = UINT64_MAX;  // the screen's revision that textFrame was drawn from
+bool textFrameShown = false;         // shownFrame is textFrame as it was last drawn
 std::array<uint32_t, SCREEN_WIDTH * SCREEN_HEIGHT> canvasPixels{};
 
 // The palette as canvas pixels: the bytes red, green, blue, alpha in memory order.
@@ -28,8 +36,21 @@ constexpr std::array<uint32_t, 16> canvasPalette() {
 }
 constexpr std::array<uint32_t, 16> CANVAS_PALETTE = canvasPalette();
 
-EM_JS(void, webPutPicture, (const uint32_t* pixels, int width, int height),
-      { Module.web.putPicture(pixels, width, height); });
+EM_JS(void, webPutPicture,
+      (const uint32_t* pixels, int width, int height, int x, int y, int w, int h),
+      { Module.web.putPicture(pixels, width, height, x, y, w, h); });
+
+// Puts a rectangle of the frame on the canvas, and keeps it as shown.
+void putRect(const Frame& frame, const PixelRect& rect) {
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * SCREEN_WIDTH + rect.x;
+        for (std::size_t i = row; i < row + rect.width; ++i)
+            canvasPixels[i] = CANVAS_PALETTE[frame[i] & 0x0F];
+        std::copy_n(frame.begin() + row, rect.width, shownFrame.begin() + row);
+    }
+    webPutPicture(canvasPixels.data(), SCREEN_WIDTH, SCREEN_HEIGHT, rect.x, rect.y, rect.width,
+                  rect.height);
+}
 
 }  // namespace
 
@@ -44,13 +65,26 @@ double videoNextBlink(double now) {
 void videoPresent(double now) {
     const ScreenModel& model = screen();
     const DisplayPhase want = displayPhase(model, now);
-    const auto* frame = &model.pixels;
+    const Frame* frame = &model.pixels;
+    TextRows changedRows = TextRows().set();
     if (model.mode == ScreenMode::TEXT_80x25) {
-        renderTextMode(model, want.blinkOn, want.cursorOn, textFrame);
+        // A blink or the cursor's phase alone changes only their cells, and where the canvas
+        // shows the text frame as it was, only their rows need comparing.
+        if (textRevision == model.revision) {
+            const TextRows drawn = renderTextPhases(model, want.blinkOn, want.cursorOn, textFrame);
+            if (textFrameShown) changedRows = drawn;
+        } else {
+            renderTextMode(model, want.blinkOn, want.cursorOn, textFrame);
+        }
+        textRevision = model.revision;
         frame = &textFrame;
     }
-    for (std::size_t i = 0; i < frame->size(); ++i)
-        canvasPixels[i] = CANVAS_PALETTE[(*frame)[i] & 0x0F];
-    webPutPicture(canvasPixels.data(), SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!shown) {
+        putRect(*frame, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
+    } else {
+        for (const PixelRect& rect : changedRects(shownFrame, *frame, changedRows))
+            putRect(*frame, rect);
+    }
+    textFrameShown = frame == &textFrame;
     shown = want;
 }
