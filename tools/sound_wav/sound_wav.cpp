@@ -6,7 +6,8 @@
 //     current directory by default), with the notes' times on stdout.
 //   sound_wav --speaker RATE [folder]
 //     Writes the deal jingle and the draw's sweep (deal.wav, draw.wav) as the hosts' speaker
-//     sounds them at RATE samples a second (32-bit float), which the page's audio is held against.
+//     sounds them at RATE samples a second (32-bit float), which the page's audio is held against,
+//     and their notes' times exactly.
 //   sound_wav --recording FILE
 //     Replays a recorded game and prints every sound it made, one line each:
 //     "WAIT START END HZ", WAIT the number of the wait for a key the sound came before (the
@@ -55,10 +56,12 @@ int printRecordingSounds(const std::string& path) {
     return 0;
 }
 
-void printNotes(const std::string& path) {
+// The times to the microsecond, or exactly (for a program to read them back).
+void printNotes(const std::string& path, bool exact = false) {
     std::printf("# start_s end_s hz (%s)\n", path.c_str());
     for (const headless::SoundRecord& sound : headless::soundLog())
-        std::printf("%.6f %.6f %d\n", sound.start, sound.end, sound.frequency);
+        std::printf(exact ? "%.17g %.17g %d\n" : "%.6f %.6f %d\n", sound.start, sound.end,
+                    sound.frequency);
 }
 
 int writeDealJingle(const std::string& folder) {
@@ -76,7 +79,7 @@ void writeAsSpeaker(const std::string& folder, const char* name, void (*cue)(), 
     const std::string path = folder + name;
     headless::writeFile(
         path, headless::floatWavFile(headless::renderAsSpeaker(headless::soundLog(), rate), rate));
-    printNotes(path);
+    printNotes(path, true);
 }
 
 int writeAsSpeaker(const std::string& rateText, const std::string& folder) {
