@@ -56,6 +56,13 @@ void sleepUntil(double until) {
     webSleep(left > YIELD_SECONDS ? left - TIMER_LATENESS : 0);
 }
 
+// Sleeps until a moment at or a little after `until`, or a key, in one sleep: for the waits of a
+// game waiting for a key, whose ends (a blink, a look at the clock) need not be exact.
+void sleepUntilAbout(double until) {
+    const double left = until - hostNow();
+    if (left > 0) webSleep(left);
+}
+
 }  // namespace
 
 void hostStart() {
@@ -79,7 +86,7 @@ void hostHoldFinalScreen() {
         presentIfStale();
         promptNoticeIfChanged();
         const double now = hostNow();
-        sleepUntil(std::min(videoNextBlink(now), now + SETTLED_SLEEP_SECONDS));
+        sleepUntilAbout(std::min(videoNextBlink(now), now + SETTLED_SLEEP_SECONDS));
     }
 }
 
@@ -99,7 +106,7 @@ void hostIdle() {
     promptNoticeIfChanged();
     const double now = hostNow();
     const double sleep = idleSleepSeconds(idleWait, now, FRAME_SECONDS, SETTLED_SLEEP_SECONDS);
-    sleepUntil(std::min(now + sleep, videoNextBlink(now)));
+    sleepUntilAbout(std::min(now + sleep, videoNextBlink(now)));
     presentIfStale();
     idleWait.lastEnd = hostNow();
 }

@@ -10,7 +10,8 @@ Module.web = (function () {
     'use strict';
     const FOLDER = '/game';
     const SHIPPED = '/shipped';
-    const SUSPEND_AFTER_SECONDS = 3;
+    // As on Linux, where the device closes after a second of silence.
+    const SUSPEND_AFTER_SECONDS = 1;
     const MODIFIER_CONTROL = 1;
     const MODIFIER_ALT = 2;
     const MODIFIER_META = 4;
