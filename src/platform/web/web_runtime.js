@@ -152,7 +152,9 @@ Module.web = (function () {
 
     // The picture.
     const canvas = Module.canvas;
-    const context = canvas.getContext('2d', { alpha: false });
+    // A desynchronized canvas goes to the screen by a shorter way, at half the browser's work
+    // for each change.
+    const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
     let picture = null;
     let drawn = false;
 
@@ -272,9 +274,15 @@ Module.web = (function () {
         }
         suspendWhenQuiet(end - now);
     }
+    // In the handler of the player's first key or touch the context is resumed once, which
+    // every browser allows there; it rests again a second later unless notes come.
     function startAudio() {
+        if (gesture) return;
         gesture = true;
         makeAudio();
+        if (!audio || audio.state !== 'suspended') return;
+        audio.resume().catch(function () {});
+        suspendWhenQuiet(0);
     }
 
     // Keys: the game's own answer decides which keys the browser keeps.
