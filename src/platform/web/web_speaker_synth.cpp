@@ -32,9 +32,11 @@ EMSCRIPTEN_KEEPALIVE void synthOpen(double rate, double period) {
     synth.open(rate, period);
 }
 
-// A sound of the game, in the order played.
+// A sound of the game, in the order played. The schedule keeps its longest length even while
+// nothing renders it (the module's memory does not grow).
 EMSCRIPTEN_KEEPALIVE void synthAdd(double start, double end, double pitch) {
     schedule.push_back({start, end, pitch});
+    forgetOldSounds(schedule, -INFINITY);
 }
 
 // Renders `count` samples (at most LONGEST_BUFFER) for the buffer asked for at game time `now`;

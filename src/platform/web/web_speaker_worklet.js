@@ -30,6 +30,7 @@ class SpeakerProcessor extends AudioWorkletProcessor {
         this.fixed = typeof settings.clockOffset === 'number';
         // The context's time less the game clock, and when it was last read.
         this.offset = this.fixed ? settings.clockOffset : null;
+        this.samples = null;
         this.readAt = 0;
         (settings.sounds || []).forEach(this.add, this);
         this.port.onmessage = (event) => this.take(event.data);
@@ -58,7 +59,10 @@ class SpeakerProcessor extends AudioWorkletProcessor {
         }
         const synth = this.synth;
         const at = synth.synthRender(currentTime - this.offset, out.length);
-        out.set(new Float32Array(synth.memory.buffer, at, out.length));
+        // The module's memory never grows: the views of its buffers are made once.
+        if (!this.samples || this.samples.byteOffset !== at || this.samples.length !== out.length)
+            this.samples = new Float32Array(synth.memory.buffer, at, out.length);
+        out.set(this.samples);
         const count = synth.synthBeginningCount();
         if (count > 0) {
             // Where each sound's first sample went, on the context's clock.
