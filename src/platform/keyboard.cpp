@@ -23,7 +23,10 @@ bool printable(const std::string& key) {
 
 // Whether a key is waiting. A replay hands over the keys that this look saw in the recording.
 bool lookForKey() {
-    if (replayActive()) replayKeysForLook(looks + 1);
+    if (replayActive()) {
+        for (const RecordedKey& recorded : replayKeysForLook(looks + 1))
+            typeAheadPush(recorded.key);
+    }
     ++looks;
     return !typeAhead.empty();
 }

@@ -6,8 +6,6 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/keyboard_internal.h"
 
 namespace {
 
@@ -100,12 +98,13 @@ void stopReplay() {
     replay = Replay{};
 }
 
-void replayKeysForLook(uint64_t look) {
+std::span<const RecordedKey> replayKeysForLook(uint64_t look) {
     const auto& keys = replay.recording.keys;
+    const std::size_t first = replay.nextKey;
     while (replay.nextKey < keys.size() && keys[replay.nextKey].look <= look) {
-        replay.line = keys[replay.nextKey].line;
-        typeAheadPush(keys[replay.nextKey++].key);
+        replay.line = keys[replay.nextKey++].line;
     }
+    return std::span(keys).subspan(first, replay.nextKey - first);
 }
 
 bool replayKeysLeft() {

@@ -37,13 +37,14 @@ struct ReplayEnded : std::runtime_error, RunInterrupted {
     using std::runtime_error::runtime_error;
 };
 
-// Replaying: the keys go to the type-ahead buffer at their looks, the readings are returned in
+// Replaying: the keys are handed to the keyboard at their looks, the readings are returned in
 // order instead of the clock's.
 void startReplay(const Recording& recording);
 bool replayActive();
 void stopReplay();
-// Hooks of the keyboard and the clock.
-void replayKeysForLook(uint64_t look);
+// Hooks of the keyboard and the clock. The keys that the recording's look `look` had seen and
+// that no earlier look handed over; the keyboard puts them into the type-ahead buffer.
+std::span<const RecordedKey> replayKeysForLook(uint64_t look);
 bool replayKeysLeft();
 int32_t replayTimeReading();
 // The line of the recording replayed last (0 before the first).
