@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "driver/game_files.h"
 #include "driver/main.h"
 #include "platform/game_folder.h"
 #include "platform/host.h"
@@ -36,7 +37,7 @@ int main() {
             break;
     }
     // After the claim, so that a second copy touches no file, the recording's neither.
-    startRecordingFromEnvironment();
+    startRecordingFromEnvironment(GAME_FILES);
     hostStart();
     const int code = runProgram();
     const int exitCode = finishRecording(code);

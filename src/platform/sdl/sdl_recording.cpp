@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 
-#include "driver/game_files.h"
 #include "platform/game_folder.h"
 #include "platform/recording.h"
 
@@ -39,9 +39,9 @@ const char* notAPlainFile(mode_t mode) {
 }
 
 // Opening would empty a file the game is about to read (the folder is the current directory).
-bool isGameFile(const struct stat& target) {
+bool isGameFile(const struct stat& target, std::span<const char* const> gameFiles) {
     struct stat entry {};
-    for (const char* name : GAME_FILES)
+    for (const char* name : gameFiles)
         if (lstat(name, &entry) == 0 && entry.st_dev == target.st_dev &&
             entry.st_ino == target.st_ino)
             return true;
@@ -50,7 +50,7 @@ bool isGameFile(const struct stat& target) {
 }
 
 // The target opened for writing and emptied; refuses (exit 2) anything but a plain file.
-int openPlainFile(const char* path) {
+int openPlainFile(const char* path, std::span<const char* const> gameFiles) {
     // Looked at before it is opened, so that no FIFO or device is opened at all; then the open
     // itself cannot block (O_NONBLOCK) nor follow a link put there meanwhile.
     struct stat entry {};
@@ -66,7 +66,7 @@ int openPlainFile(const char* path) {
     struct stat opened {};
     if (fstat(fd, &opened) != 0) refuse(path, std::strerror(errno));
     if (const char* why = notAPlainFile(opened.st_mode)) refuse(path, why);
-    if (isGameFile(opened)) refuse(path, "it is one of the game's own files");
+    if (isGameFile(opened, gameFiles)) refuse(path, "it is one of the game's own files");
     if (ftruncate(fd, 0) != 0) refuse(path, std::strerror(errno));
     (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
@@ -74,17 +74,16 @@ int openPlainFile(const char* path) {
 
 }  // namespace
 
-void startRecordingFromEnvironment() {
+void startRecordingFromEnvironment(std::span<const char* const> gameFiles) {
     const char* path = std::getenv("MARLOVINTA_RECORD");
     if (path == nullptr || *path == '\0') return;
-    const int fd = openPlainFile(path);
+    const int fd = openPlainFile(path, gameFiles);
     recordingFile = fdopen(fd, "w");
     if (recordingFile == nullptr) refuse(path, std::strerror(errno));
     startRecording(recordingFile);
     // Written and flushed now, before the window opens: a place that takes no bytes (a full
     // disk, a file of /proc) is refused here rather than recording nothing.
-    if (const int error = recordRunStart(GAME_FILES); error != 0)
-        refuse(path, std::strerror(error));
+    if (const int error = recordRunStart(gameFiles); error != 0) refuse(path, std::strerror(error));
 }
 
 int finishRecording(int exitCode) {
