@@ -305,3 +305,7 @@ constexpr Cp437Alternate CP437_ALTERNATES[] = {
 // page 437 lacks, and those that would arrive as control codes (its glyphs 1 to 31), are
 // dropped, as are malformed bytes.
 std::string cp437FromUtf8(std::string_view text);
+
+// Appends the UTF-8 bytes of `c`, a character of the Basic Multilingual Plane (every glyph of the
+// code page is one).
+void appendUtf8(std::string& text, char32_t c);

@@ -31,19 +31,6 @@ void foldBytes(std::string_view bytes) {
     for (char c : bytes) foldByte(static_cast<uint8_t>(c));
 }
 
-void appendUtf8(std::string& text, char32_t c) {
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // A text in quotes as the screen shows it: each code as its glyph (\" and \\ escaped), code 0,
 // which has none, as \0.
 std::string quoted(std::string_view bytes) {

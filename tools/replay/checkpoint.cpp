@@ -18,21 +18,6 @@
 
 namespace {
 
-std::string utf8(char32_t c) {
-    std::string text;
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return text;
-}
-
 // One row: its characters (code page 437 shown as Unicode, code 0 as a blank), trailing blanks
 // left out; then its colours as runs of "value*count": the attribute byte in text mode, the
 // colour of the glyph's pixels in graphics mode (0 for a blank cell).
@@ -51,7 +36,7 @@ std::string describeRow(int row) {
     std::string cells;
     for (int column = 1; column <= TEXT_COLUMNS; ++column) {
         const auto code = static_cast<uint8_t>(headless::charAt(row, column));
-        cells += utf8(code == 0 ? U' ' : CP437_UNICODE[code]);
+        appendUtf8(cells, code == 0 ? U' ' : CP437_UNICODE[code]);
         const int value = s.mode == ScreenMode::TEXT_80x25
                               ? s.cells[(row - 1) * TEXT_COLUMNS + (column - 1)].attribute
                               : headless::colourAt(row, column);

@@ -66,25 +66,36 @@ std::vector<float> renderAsSpeaker(const std::vector<SoundRecord>& sounds, int r
     return samples;
 }
 
-std::vector<uint8_t> floatWavFile(const std::vector<float>& samples, int rate) {
-    constexpr uint32_t FLOAT_BITS = 32;
-    constexpr uint16_t IEEE_FLOAT = 3;
-    const auto dataBytes = static_cast<uint32_t>(samples.size() * sizeof(float));
+namespace {
+
+// The RIFF header of a one-channel WAV of `dataBytes` of samples, `bits` each, in `format`
+// (1 integer PCM, 3 IEEE float).
+std::vector<uint8_t> wavHeader(uint16_t format, uint32_t rate, uint32_t bits, uint32_t dataBytes) {
+    const uint32_t blockAlign = CHANNELS * bits / 8;
     std::vector<uint8_t> out;
     out.reserve(HEADER_BYTES + dataBytes);
     putTag(out, "RIFF");
     putBytes(out, HEADER_BYTES - 8 + dataBytes, 4);
     putTag(out, "WAVE");
     putTag(out, "fmt ");
-    putBytes(out, 16, 4);
-    putBytes(out, IEEE_FLOAT, 2);
+    putBytes(out, 16, 4);  // size of the format chunk
+    putBytes(out, format, 2);
     putBytes(out, CHANNELS, 2);
-    putBytes(out, static_cast<uint32_t>(rate), 4);
-    putBytes(out, static_cast<uint32_t>(rate) * CHANNELS * FLOAT_BITS / 8, 4);
-    putBytes(out, CHANNELS * FLOAT_BITS / 8, 2);
-    putBytes(out, FLOAT_BITS, 2);
+    putBytes(out, rate, 4);
+    putBytes(out, rate * blockAlign, 4);
+    putBytes(out, blockAlign, 2);
+    putBytes(out, bits, 2);
     putTag(out, "data");
     putBytes(out, dataBytes, 4);
+    return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> floatWavFile(const std::vector<float>& samples, int rate) {
+    constexpr uint16_t IEEE_FLOAT = 3;
+    std::vector<uint8_t> out = wavHeader(IEEE_FLOAT, static_cast<uint32_t>(rate), 32,
+                                         static_cast<uint32_t>(samples.size() * sizeof(float)));
     for (float sample : samples) {
         uint32_t bits = 0;
         std::memcpy(&bits, &sample, sizeof bits);
@@ -94,24 +105,10 @@ std::vector<uint8_t> floatWavFile(const std::vector<float>& samples, int rate) {
 }
 
 std::vector<uint8_t> wavFile(const std::vector<SoundRecord>& sounds) {
+    constexpr uint16_t PCM = 1;
     const std::vector<int16_t> samples = renderSoundLog(sounds);
-    const auto dataBytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
-    const uint32_t blockAlign = CHANNELS * BITS_PER_SAMPLE / 8;
-    std::vector<uint8_t> out;
-    out.reserve(HEADER_BYTES + dataBytes);
-    putTag(out, "RIFF");
-    putBytes(out, HEADER_BYTES - 8 + dataBytes, 4);
-    putTag(out, "WAVE");
-    putTag(out, "fmt ");
-    putBytes(out, 16, 4);  // size of the format chunk
-    putBytes(out, 1, 2);   // PCM
-    putBytes(out, CHANNELS, 2);
-    putBytes(out, WAV_SAMPLE_RATE, 4);
-    putBytes(out, WAV_SAMPLE_RATE * blockAlign, 4);
-    putBytes(out, blockAlign, 2);
-    putBytes(out, BITS_PER_SAMPLE, 2);
-    putTag(out, "data");
-    putBytes(out, dataBytes, 4);
+    std::vector<uint8_t> out = wavHeader(PCM, WAV_SAMPLE_RATE, BITS_PER_SAMPLE,
+                                         static_cast<uint32_t>(samples.size() * sizeof(int16_t)));
     for (int16_t sample : samples) putBytes(out, static_cast<uint16_t>(sample), 2);
     return out;
 }
