@@ -33,14 +33,6 @@ std::vector<std::string> texts(const std::vector<RecordField>& fields) {
     return result;
 }
 
-std::vector<std::string> folderEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 }  // namespace
 
 TEST_F(RecordsTest, ReadingSplitsFieldsAtCommasAndLineEnds) {

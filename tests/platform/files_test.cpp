@@ -25,15 +25,6 @@ protected:
     }
 };
 
-// Every file of a folder, what the test expects to find there after a replacement.
-std::vector<std::string> entriesOf(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 }  // namespace
 
 // A power cut at any moment leaves the old file or the new one: that holds only if the new
@@ -90,8 +81,8 @@ TEST_F(FileCallsTest, TheNewContentIsFlushedBeforeTheRenameAndTheFolderAfter) {
         EXPECT_EQ(fs::is_symlink(c.name), c.linkedTo != nullptr);
         EXPECT_FALSE(fs::exists(temporary));
     }
-    EXPECT_EQ(entriesOf("."), (std::vector<std::string>{"EMPTY.DAT", "HANDLE.DAT", "NAME.DAT",
-                                                        "WINDOW.DAT", "kept", "scores"}));
+    EXPECT_EQ(folderEntries("."), (std::vector<std::string>{"EMPTY.DAT", "HANDLE.DAT", "NAME.DAT",
+                                                            "WINDOW.DAT", "kept", "scores"}));
 }
 
 // A write that cannot start records nothing that changes a file: the refusal comes before the

@@ -1,6 +1,8 @@
 // Test fixtures shared by all the test programs.
 #include "support/test_support.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/clock_internal.h"
 #include "platform/headless/screen_readback.h"
@@ -110,4 +112,12 @@ void typeKeys(const std::vector<std::string>& keys) {
         else
             headless::typeWhenIdle(key);
     }
+}
+
+std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -57,6 +57,9 @@ void expectQuitQuestion();
 // and the scan code, headless::extendedKey) is one key.
 void typeKeys(const std::vector<std::string>& keys);
 
+// The names of the entries of a folder, sorted: what a test expects to find there.
+std::vector<std::string> folderEntries(const std::filesystem::path& folder);
+
 // A fresh virtual machine for each test.
 class HeadlessTest : public ::testing::Test {
 protected:
