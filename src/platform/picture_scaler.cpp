@@ -56,6 +56,37 @@ std::vector<PixelRect> changedRects(const Frame& before, const Frame& after,
     return rects;
 }
 
+std::vector<PixelRect> changedSpans(const Frame& before, const Frame& after, const TextRows& lookAt,
+                                    int gap) {
+    std::vector<PixelRect> spans;
+    gap = std::max(gap, 1);
+    for (const PixelRect& band : changedRects(before, after, lookAt)) {
+        // Which of the band's columns differ in any of its rows.
+        std::array<bool, SCREEN_WIDTH> differs{};
+        for (int y = band.y; y < band.y + band.height; ++y) {
+            const uint8_t* a = before.data() + y * SCREEN_WIDTH;
+            const uint8_t* b = after.data() + y * SCREEN_WIDTH;
+            for (int x = band.x; x < band.x + band.width; ++x) differs[x] |= a[x] != b[x];
+        }
+        const int end = band.x + band.width;
+        int x = band.x;
+        while (x < end) {
+            // The band's first and last columns differ, so every span ends at a differing one.
+            const int left = x;
+            int right = x + 1, unchanged = 0;
+            for (x = right; x < end && unchanged < gap; ++x) {
+                if (differs[x])
+                    right = x + 1, unchanged = 0;
+                else
+                    ++unchanged;
+            }
+            spans.push_back({left, band.y, right - left, band.height});
+            while (x < end && !differs[x]) ++x;
+        }
+    }
+    return spans;
+}
+
 // Picture pixel i samples the pre-scaled line (frameSize x k pixels) at its centre,
 // (i + 0.5) x k x frameSize / size - 0.5, between two pre-scaled pixels; each of those is a
 // frame pixel.
@@ -114,11 +145,17 @@ void PictureScaler::scaleRows(const Frame& frame, int rowBegin, int rowEnd, int 
         std::lower_bound(blendedColumns_.begin(), blendedColumns_.end(), columnBegin);
     // The frame columns those picture columns take, as pixels.
     const int left = columns_[columnBegin].first, right = columns_[columnEnd - 1].second + 1;
+    const std::size_t count = columnEnd - columnBegin;
     std::array<uint32_t, SCREEN_WIDTH> colours;
     for (int y = rowBegin; y < rowEnd; ++y) {
         const uint8_t* in = frame.data() + y * SCREEN_WIDTH;
-        for (int x = left; x < right; ++x) colours[x] = OPAQUE_PALETTE[in[x] & 0x0F];
         uint32_t* out = wideRows_.data() + static_cast<std::size_t>(y) * width_;
+        // A row like the one above it (most rows are) scales to the same pixels.
+        if (y > rowBegin && std::memcmp(in + left, in - SCREEN_WIDTH + left, right - left) == 0) {
+            std::memcpy(out + columnBegin, out - width_ + columnBegin, count * sizeof(uint32_t));
+            continue;
+        }
+        for (int x = left; x < right; ++x) colours[x] = OPAQUE_PALETTE[in[x] & 0x0F];
         for (int x = columnBegin; x < columnEnd; ++x) out[x] = colours[firstColumns_[x]];
         for (auto x = firstBlended; x != blendedColumns_.end() && *x < columnEnd; ++x) {
             const Tap& tap = columns_[*x];

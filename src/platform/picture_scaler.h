@@ -25,6 +25,11 @@ struct PixelRect {
 // of `lookAt` are compared, for frames known to be the same in all the others.
 std::vector<PixelRect> changedRects(const Frame& before, const Frame& after,
                                     const TextRows& lookAt = TextRows().set());
+// The same bands, each split where its columns hold no difference for at least `gap` frame
+// pixels: what changed over a screen drawn anew but partly the same (the dark between its
+// panels) then leaves the unchanged stretches out.
+std::vector<PixelRect> changedSpans(const Frame& before, const Frame& after,
+                                    const TextRows& lookAt = TextRows().set(), int gap = 16);
 
 class PictureScaler {
 public:

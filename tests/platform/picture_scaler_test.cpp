@@ -185,3 +185,60 @@ TEST(PictureScalerTest, APhaseAloneRedrawsOnlyTheRowsItNames) {
             EXPECT_EQ(changedRects(shown, phased, rows), changedRects(shown, phased));
         }
 }
+
+TEST(PictureScalerTest, ChangedSpansSplitBandsWhereNothingChanged) {
+    Frame before{};
+    Frame after = before;
+    EXPECT_TRUE(changedSpans(before, after).empty());
+    after[3 * SCREEN_WIDTH + 10] = 4;
+    after[5 * SCREEN_WIDTH + 20] = 4;
+    after[4 * SCREEN_WIDTH + 100] = 4;
+    after[100 * SCREEN_WIDTH + 639] = 4;
+    struct Case {
+        int gap;
+        std::vector<PixelRect> spans;
+    };
+    const Case cases[] = {
+        {16, {{10, 3, 11, 3}, {100, 3, 1, 3}, {639, 100, 1, 1}}},
+        {1, {{10, 3, 1, 3}, {20, 3, 1, 3}, {100, 3, 1, 3}, {639, 100, 1, 1}}},
+        {100, {{10, 3, 91, 3}, {639, 100, 1, 1}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(changedSpans(before, after, TextRows().set(), c.gap), c.spans) << "gap " << c.gap;
+    EXPECT_EQ(changedSpans(before, after, TextRows().set(7)),
+              (std::vector<PixelRect>{{639, 100, 1, 1}}));
+}
+
+// Drawn from the spans instead of the bands, the picture is still the whole draw, and every
+// pixel that changed lies in the rectangles reported.
+TEST(PictureScalerTest, DrawsFromSpansEqualWholeDraws) {
+    for (Size size : {Size{1280, 960}, Size{969, 727}, Size{2880, 2160}, Size{3, 2}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        std::mt19937 random(size.width * 31 + size.height);
+        const int pitch = size.width + 3;
+        Frame frame{};
+        changeAtRandom(frame, random);
+        PictureScaler scaler;
+        scaler.resize(size.width, size.height);
+        std::vector<uint32_t> shown(static_cast<std::size_t>(pitch) * size.height, 0);
+        scaler.drawWhole(frame, shown.data(), pitch);
+        for (int step = 0; step < 8; ++step) {
+            Frame next = frame;
+            for (int k = step % 4; k >= 0; --k) changeAtRandom(next, random);
+            const std::vector<uint32_t> before = shown;
+            const auto rects = scaler.drawChanges(
+                next, changedSpans(frame, next, TextRows().set(), 1 + step % 3 * 8), shown.data(),
+                pitch);
+            EXPECT_EQ(shown, drawWhole(next, size, pitch)) << "step " << step;
+            for (int y = 0; y < size.height; ++y)
+                for (int x = 0; x < size.width; ++x) {
+                    const std::size_t at = static_cast<std::size_t>(y) * pitch + x;
+                    if (before[at] != shown[at]) {
+                        ASSERT_TRUE(inside(rects, x, y))
+                            << "step " << step << " at " << x << "," << y;
+                    }
+                }
+            frame = next;
+        }
+    }
+}

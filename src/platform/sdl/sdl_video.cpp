@@ -250,7 +250,7 @@ void presentToSurface(const Frame& frame, const TextRows& changedRows) {
         SDL_UpdateWindowSurface(video.window);
         video.lastFrame = frame;
     } else {
-        const std::vector<PixelRect> changes = changedRects(video.lastFrame, frame, changedRows);
+        const std::vector<PixelRect> changes = changedSpans(video.lastFrame, frame, changedRows);
         std::vector<SDL_Rect> windowRects;
         for (const PixelRect& rect : video.scaler.drawChanges(frame, changes, target, pitch)) {
             if (!video.staging.empty()) convertStaging(rect);
