@@ -318,7 +318,10 @@ void hostWaitUntil(double when) {
         if (wake <= now) wake = when;
         sleepUntil(std::min(when - SPIN_SECONDS, wake));
     }
-    while (hostNow() < when) std::this_thread::yield();
+    // Spun without yielding: on a busy machine a yield hands the core to another program for
+    // the rest of its slice, some milliseconds, and each step of an animation would end late.
+    while (hostNow() < when) {
+    }
 }
 
 double hostTimeOfDay() {
