@@ -1,13 +1,19 @@
 // Measures what one present of the window costs: the SDL host's whole present path (text-mode
 // render where needed, finding what changed, scaling, handing it to the display) at whatever size
 // the window opens, averaged over many frames, for three kinds of change: one card window of the
-// machine, the whole screen, and one line of text. Prints what draws the picture, then one line
-// per kind: kind, window size, frames, wall and CPU milliseconds per present.
+// machine, the whole screen, and one line of text. present_cost [width height [X server pid]]:
+// the window is made that size first, and the X server's CPU over the same presents is counted
+// beside the game's (the server copies the pixels it is handed). Prints what draws the picture,
+// then one line per kind: kind, window size, frames, wall, CPU and the server's CPU milliseconds
+// per present (the last 0 when no server was named).
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -29,6 +35,22 @@ double processSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+int serverPid = 0;
+
+// The CPU time of every thread of the X server, from the scheduler's own account.
+double serverSeconds() {
+    if (serverPid <= 0) return 0;
+    double total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(
+             "/proc/" + std::to_string(serverPid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double nanoseconds = 0;
+        if (schedstat >> nanoseconds) total += nanoseconds * 1e-9;
+    }
+    return total;
+}
+
 // `change` makes the picture differ from the last one every frame.
 void measure(const char* kind, const std::function<void(int)>& change) {
     for (int frame = 0; frame < WARM_UP_FRAMES; ++frame) {
@@ -37,6 +59,9 @@ void measure(const char* kind, const std::function<void(int)>& change) {
     }
     // Only the presents are timed, not the drawing of the changes.
     double wall = 0, cpu = 0;
+    // The server works only on what a present hands it, and each present waits for it (XSync):
+    // its CPU over the loop is that of the presents.
+    const double serverStart = serverSeconds();
     for (int frame = 0; frame < FRAMES; ++frame) {
         change(frame);
         const auto wallStart = std::chrono::steady_clock::now();
@@ -45,16 +70,34 @@ void measure(const char* kind, const std::function<void(int)>& change) {
         cpu += processSeconds() - cpuStart;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     }
+    const double server = serverSeconds() - serverStart;
     int width = 0, height = 0;
     SDL_GetWindowSize(SDL_GetWindowFromID(1), &width, &height);
-    std::printf("%s %dx%d %d %.3f %.3f\n", kind, width, height, FRAMES, wall * 1000 / FRAMES,
-                cpu * 1000 / FRAMES);
+    std::printf("%s %dx%d %d %.3f %.3f %.3f\n", kind, width, height, FRAMES, wall * 1000 / FRAMES,
+                cpu * 1000 / FRAMES, server * 1000 / FRAMES);
+}
+
+// Makes the window this size, and waits until the display has made it so.
+void resizeWindow(int width, int height) {
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    SDL_SetWindowSize(window, width, height);
+    for (int tries = 0; tries < 200; ++tries) {
+        SDL_PumpEvents();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w == width && h == height) break;
+        SDL_Delay(10);
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    videoWindowChanged();
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     hostStart();
+    if (argc > 2) resizeWindow(std::atoi(argv[1]), std::atoi(argv[2]));
+    if (argc > 3) serverPid = std::atoi(argv[3]);
     std::printf("renderer %s\n", videoDrawingName());
     setScreenMode(ScreenMode::GRAPHICS_EGA);
     setTextGrid(TEXT_COLUMNS, DENSE_TEXT_ROWS);
