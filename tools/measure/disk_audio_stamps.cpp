@@ -112,7 +112,7 @@ extern "C" std::size_t fwrite(const void* data, std::size_t size, std::size_t co
     return written;
 }
 
-// SDL's own functions, with their pointers to audio specifications left opaque.
+// SDL's own functions, their SDL_AudioSpec pointers left opaque.
 extern "C" uint32_t SDL_OpenAudioDevice(const char* device, int capture, const void* desired,
                                         void* obtained, int allowedChanges) {
     using Open = uint32_t (*)(const char*, int, const void*, void*, int);
@@ -120,7 +120,7 @@ extern "C" uint32_t SDL_OpenAudioDevice(const char* device, int capture, const v
     const long long time = monotonicNanoseconds();
     const uint32_t opened =
         next != nullptr ? next(device, capture, desired, obtained, allowedChanges) : 0;
-    // The rate is the first field of SDL's audio specification.
+    // The rate is the first field of SDL_AudioSpec (freq).
     int rate = 0;
     if (opened != 0 && obtained != nullptr) std::memcpy(&rate, obtained, sizeof rate);
     stampDevice("open", time, (" " + std::to_string(rate)).c_str());
