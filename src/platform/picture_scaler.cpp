@@ -3,7 +3,12 @@
 #include "platform/picture_scaler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/frame_convert.h"
 
@@ -23,6 +28,34 @@ inline uint32_t mix(uint32_t a, uint32_t b, uint32_t weight) {
     const uint32_t green =
         (((a & 0x00FF00u) * keep + (b & 0x00FF00u) * weight + 0x008000u) >> 8) & 0x00FF00u;
     return 0xFF000000u | redBlue | green;
+}
+
+// Copies picture pixels into the window's pixels without reading those first into the cache:
+// the display takes them from memory, and a large picture would only push out the scaler's
+// own rows.
+void copyToPicture(uint32_t* out, const uint32_t* in, std::size_t count) {
+#if defined(__SSE2__)
+    while (count > 0 && reinterpret_cast<uintptr_t>(out) % 16 != 0) {
+        _mm_stream_si32(reinterpret_cast<int*>(out++), static_cast<int>(*in++));
+        --count;
+    }
+    for (; count >= 4; count -= 4, in += 4, out += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+    while (count > 0) {
+        _mm_stream_si32(reinterpret_cast<int*>(out++), static_cast<int>(*in++));
+        --count;
+    }
+#else
+    std::memcpy(out, in, count * sizeof(uint32_t));
+#endif
+}
+
+// Those pixels are all in memory before the picture goes to the display.
+void pictureWritten() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 int prescale(int size, int frameSize) {
@@ -136,6 +169,7 @@ void PictureScaler::resize(int width, int height) {
         if (columns_[x].weight != 0) blendedColumns_.push_back(x);
     }
     wideRows_.assign(static_cast<std::size_t>(width) * SCREEN_HEIGHT, 0);
+    blendedRow_.assign(width, 0);
 }
 
 void PictureScaler::scaleRows(const Frame& frame, int rowBegin, int rowEnd, int columnBegin,
@@ -165,28 +199,31 @@ void PictureScaler::scaleRows(const Frame& frame, int rowBegin, int rowEnd, int 
 }
 
 void PictureScaler::blendRows(int rowBegin, int rowEnd, int columnBegin, int columnEnd,
-                              uint32_t* pixels, int pitchPixels) const {
+                              uint32_t* pixels, int pitchPixels) {
     const std::size_t count = columnEnd - columnBegin;
     for (int y = rowBegin; y < rowEnd; ++y) {
         const Tap& tap = rows_[y];
         const uint32_t* top = wideRows_.data() + static_cast<std::size_t>(tap.first) * width_;
         uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels;
         if (tap.weight == 0) {
-            std::memcpy(out + columnBegin, top + columnBegin, count * sizeof(uint32_t));
+            copyToPicture(out + columnBegin, top + columnBegin, count);
             continue;
         }
         const uint32_t* bottom = wideRows_.data() + static_cast<std::size_t>(tap.second) * width_;
+        uint32_t* mixed = blendedRow_.data();
         // Neighbouring frame rows mostly agree: stretches where they do are copied.
         constexpr int STRETCH = 16;
         int x = columnBegin;
         for (; x + STRETCH <= columnEnd; x += STRETCH) {
             if (std::memcmp(top + x, bottom + x, STRETCH * sizeof(uint32_t)) == 0)
-                std::memcpy(out + x, top + x, STRETCH * sizeof(uint32_t));
+                std::memcpy(mixed + x, top + x, STRETCH * sizeof(uint32_t));
             else
-                for (int i = x; i < x + STRETCH; ++i) out[i] = mix(top[i], bottom[i], tap.weight);
+                for (int i = x; i < x + STRETCH; ++i) mixed[i] = mix(top[i], bottom[i], tap.weight);
         }
-        for (; x < columnEnd; ++x) out[x] = mix(top[x], bottom[x], tap.weight);
+        for (; x < columnEnd; ++x) mixed[x] = mix(top[x], bottom[x], tap.weight);
+        copyToPicture(out + columnBegin, mixed + columnBegin, count);
     }
+    pictureWritten();
 }
 
 void PictureScaler::drawWhole(const Frame& frame, uint32_t* pixels, int pitchPixels) {

@@ -63,7 +63,7 @@ private:
 
     void scaleRows(const Frame& frame, int rowBegin, int rowEnd, int columnBegin, int columnEnd);
     void blendRows(int rowBegin, int rowEnd, int columnBegin, int columnEnd, uint32_t* pixels,
-                   int pitchPixels) const;
+                   int pitchPixels);
 
     int width_ = 0;
     int height_ = 0;
@@ -75,4 +75,6 @@ private:
     std::vector<int> blendedColumns_;
     // Every frame row scaled to the picture's width, kept between draws.
     std::vector<uint32_t> wideRows_;
+    // A picture row blended from two of those, before it goes into the picture.
+    std::vector<uint32_t> blendedRow_;
 };
