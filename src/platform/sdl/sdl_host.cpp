@@ -15,6 +15,7 @@
 #include <ctime>
 #include <limits>
 #include <thread>
+#include <utility>
 
 #include "platform/announcer.h"
 #include "platform/error.h"
@@ -56,6 +57,9 @@ int hangUpPipe[2] = {-1, -1};
 volatile sig_atomic_t sdlTakesTermination = 0;
 // The X server's connection, which the host waits on itself; -1 where SDL waits.
 int displayConnection = -1;
+// Set when the host's wait on that connection ended by its time: SDL held no event and the
+// server sent nothing, so the next look at the events would only read an empty socket again.
+bool connectionQuiet = false;
 IdleWait idleWait;
 
 // Keys go to the type-ahead buffer; a closed window ends the program. Returns whether a key for
@@ -94,6 +98,7 @@ bool takeEvent(const SDL_Event& event) {
 bool takeEvents() {
     bool keyArrived = false;
     if (hangUpArrived) windowClosed = true;
+    if (std::exchange(connectionQuiet, false)) return false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) keyArrived |= takeEvent(event);
     return keyArrived;
@@ -147,6 +152,7 @@ WakeCause waitOnConnection(int milliseconds) {
     if (SDL_PollEvent(nullptr)) return WakeCause::event;
     pollfd sources[2] = {{displayConnection, POLLIN, 0}, {hangUpPipe[0], POLLIN, 0}};
     const int ready = poll(sources, hangUpPipe[0] >= 0 ? 2 : 1, milliseconds);
+    connectionQuiet = ready == 0;
     if (ready == 0) return WakeCause::timeOut;
     if (hangUpArrived) return WakeCause::hangUp;
     // A signal ends the wait too: SDL turns an interrupt or a termination into a quit event.
