@@ -30,10 +30,24 @@ inline uint32_t mix(uint32_t a, uint32_t b, uint32_t weight) {
     return 0xFF000000u | redBlue | green;
 }
 
-// Copies picture pixels into the window's pixels without reading those first into the cache:
-// the display takes them from memory, and a large picture would only push out the scaler's
-// own rows.
-void copyToPicture(uint32_t* out, const uint32_t* in, std::size_t count) {
+// A draw of this many bytes or more goes around the processor's cache: it would not stay there
+// for the display to take it, and would only push out the scaler's own rows. A smaller one is
+// written through the cache, where the display finds it.
+constexpr std::size_t STREAMED_DRAW_BYTES = std::size_t{8} << 20;
+
+bool streamed(const std::vector<PixelRect>& rects) {
+    std::size_t bytes = 0;
+    for (const PixelRect& rect : rects)
+        bytes += static_cast<std::size_t>(rect.width) * rect.height * sizeof(uint32_t);
+    return bytes >= STREAMED_DRAW_BYTES;
+}
+
+// Copies picture pixels into the window's pixels, around the cache when `stream` is set.
+void copyToPicture(uint32_t* out, const uint32_t* in, std::size_t count, bool stream) {
+    if (!stream) {
+        std::memcpy(out, in, count * sizeof(uint32_t));
+        return;
+    }
 #if defined(__SSE2__)
     while (count > 0 && reinterpret_cast<uintptr_t>(out) % 16 != 0) {
         _mm_stream_si32(reinterpret_cast<int*>(out++), static_cast<int>(*in++));
@@ -51,10 +65,12 @@ void copyToPicture(uint32_t* out, const uint32_t* in, std::size_t count) {
 #endif
 }
 
-// Those pixels are all in memory before the picture goes to the display.
-void pictureWritten() {
+// Streamed pixels are all in memory before the picture goes to the display.
+void pictureWritten(bool stream) {
 #if defined(__SSE2__)
-    _mm_sfence();
+    if (stream) _mm_sfence();
+#else
+    (void)stream;
 #endif
 }
 
@@ -199,18 +215,19 @@ void PictureScaler::scaleRows(const Frame& frame, int rowBegin, int rowEnd, int 
 }
 
 void PictureScaler::blendRows(int rowBegin, int rowEnd, int columnBegin, int columnEnd,
-                              uint32_t* pixels, int pitchPixels) {
+                              uint32_t* pixels, int pitchPixels, bool stream) {
     const std::size_t count = columnEnd - columnBegin;
     for (int y = rowBegin; y < rowEnd; ++y) {
         const Tap& tap = rows_[y];
         const uint32_t* top = wideRows_.data() + static_cast<std::size_t>(tap.first) * width_;
         uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels;
         if (tap.weight == 0) {
-            copyToPicture(out + columnBegin, top + columnBegin, count);
+            copyToPicture(out + columnBegin, top + columnBegin, count, stream);
             continue;
         }
         const uint32_t* bottom = wideRows_.data() + static_cast<std::size_t>(tap.second) * width_;
-        uint32_t* mixed = blendedRow_.data();
+        // A streamed row is mixed in a row of its own first, to go out whole.
+        uint32_t* mixed = stream ? blendedRow_.data() : out;
         // Neighbouring frame rows mostly agree: stretches where they do are copied.
         constexpr int STRETCH = 16;
         int x = columnBegin;
@@ -221,14 +238,14 @@ void PictureScaler::blendRows(int rowBegin, int rowEnd, int columnBegin, int col
                 for (int i = x; i < x + STRETCH; ++i) mixed[i] = mix(top[i], bottom[i], tap.weight);
         }
         for (; x < columnEnd; ++x) mixed[x] = mix(top[x], bottom[x], tap.weight);
-        copyToPicture(out + columnBegin, mixed + columnBegin, count);
+        if (stream) copyToPicture(out + columnBegin, mixed + columnBegin, count, stream);
     }
-    pictureWritten();
+    pictureWritten(stream);
 }
 
 void PictureScaler::drawWhole(const Frame& frame, uint32_t* pixels, int pitchPixels) {
     scaleRows(frame, 0, SCREEN_HEIGHT, 0, width_);
-    blendRows(0, height_, 0, width_, pixels, pitchPixels);
+    blendRows(0, height_, 0, width_, pixels, pitchPixels, streamed({{0, 0, width_, height_}}));
     drawn_ = true;
 }
 
@@ -248,7 +265,9 @@ std::vector<PixelRect> PictureScaler::drawChanges(const Frame& frame,
         auto [top, bottom] = reach(rows_, change.y, change.y + change.height);
         if (left < right && top < bottom) drawn.push_back({left, top, right - left, bottom - top});
     }
+    const bool stream = streamed(drawn);
     for (const PixelRect& rect : drawn)
-        blendRows(rect.y, rect.y + rect.height, rect.x, rect.x + rect.width, pixels, pitchPixels);
+        blendRows(rect.y, rect.y + rect.height, rect.x, rect.x + rect.width, pixels, pitchPixels,
+                  stream);
     return drawn;
 }

@@ -63,7 +63,7 @@ private:
 
     void scaleRows(const Frame& frame, int rowBegin, int rowEnd, int columnBegin, int columnEnd);
     void blendRows(int rowBegin, int rowEnd, int columnBegin, int columnEnd, uint32_t* pixels,
-                   int pitchPixels);
+                   int pitchPixels, bool stream);
 
     int width_ = 0;
     int height_ = 0;
