@@ -5,7 +5,6 @@
 // a small part of the window. After each press the other keys (X key names) are typed, and the
 // screen given time to settle. Prints one line per press after the first: milliseconds.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
@@ -16,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "area_reader.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -25,19 +26,6 @@ constexpr auto SETTLE = std::chrono::milliseconds(400);
 struct PixelArea {
     int x, y, width, height;
 };
-
-std::vector<uint32_t> readBack(Display* display, Window window, const PixelArea& region) {
-    std::vector<uint32_t> pixels;
-    XImage* image = XGetImage(display, window, region.x, region.y, region.width, region.height,
-                              AllPlanes, ZPixmap);
-    if (image == nullptr) return pixels;
-    pixels.reserve(static_cast<std::size_t>(region.width) * region.height);
-    for (int y = 0; y < region.height; ++y)
-        for (int x = 0; x < region.width; ++x)
-            pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)));
-    XDestroyImage(image);
-    return pixels;
-}
 
 void press(Display* display, const char* name) {
     const KeySym symbol = XStringToKeysym(name);
@@ -60,12 +48,13 @@ void release(Display* display, const char* name) {
 // number when nothing changed in time. `changed` receives the first changed pixel's place.
 double timePress(Display* display, Window window, const PixelArea& region, const char* key,
                  int* changedX = nullptr, int* changedY = nullptr) {
-    const std::vector<uint32_t> before = readBack(display, window, region);
+    AreaReader reader(display, window, region.x, region.y, region.width, region.height);
+    const std::vector<uint32_t> before = reader.read();
     const auto pressed = Clock::now();
     press(display, key);
     double took = -1;
     while (std::chrono::duration<double>(Clock::now() - pressed).count() < GIVE_UP_SECONDS) {
-        const std::vector<uint32_t> now = readBack(display, window, region);
+        const std::vector<uint32_t> now = reader.read();
         if (now.size() != before.size()) break;
         std::size_t i = 0;
         while (i < now.size() && now[i] == before[i]) ++i;
