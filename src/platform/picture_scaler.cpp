@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -197,11 +198,14 @@ void PictureScaler::scaleRows(const Frame& frame, int rowBegin, int rowEnd, int 
     const int left = columns_[columnBegin].first, right = columns_[columnEnd - 1].second + 1;
     const std::size_t count = columnEnd - columnBegin;
     std::array<uint32_t, SCREEN_WIDTH> colours;
+    bool aboveScaled = false;
     for (int y = rowBegin; y < rowEnd; ++y) {
+        const bool scaledBefore = std::exchange(aboveScaled, rowChanged_[y]);
+        if (!rowChanged_[y]) continue;
         const uint8_t* in = frame.data() + y * SCREEN_WIDTH;
         uint32_t* out = wideRows_.data() + static_cast<std::size_t>(y) * width_;
         // A row like the one above it (most rows are) scales to the same pixels.
-        if (y > rowBegin && std::memcmp(in + left, in - SCREEN_WIDTH + left, right - left) == 0) {
+        if (scaledBefore && std::memcmp(in + left, in - SCREEN_WIDTH + left, right - left) == 0) {
             std::memcpy(out + columnBegin, out - width_ + columnBegin, count * sizeof(uint32_t));
             continue;
         }
@@ -219,6 +223,7 @@ void PictureScaler::blendRows(int rowBegin, int rowEnd, int columnBegin, int col
     const std::size_t count = columnEnd - columnBegin;
     for (int y = rowBegin; y < rowEnd; ++y) {
         const Tap& tap = rows_[y];
+        if (!rowChanged_[tap.first] && (tap.weight == 0 || !rowChanged_[tap.second])) continue;
         const uint32_t* top = wideRows_.data() + static_cast<std::size_t>(tap.first) * width_;
         uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels;
         if (tap.weight == 0) {
@@ -244,6 +249,8 @@ void PictureScaler::blendRows(int rowBegin, int rowEnd, int columnBegin, int col
 }
 
 void PictureScaler::drawWhole(const Frame& frame, uint32_t* pixels, int pitchPixels) {
+    drawnFrame_ = frame;
+    rowChanged_.fill(true);
     scaleRows(frame, 0, SCREEN_HEIGHT, 0, width_);
     blendRows(0, height_, 0, width_, pixels, pitchPixels, streamed({{0, 0, width_, height_}}));
     drawn_ = true;
@@ -256,6 +263,16 @@ std::vector<PixelRect> PictureScaler::drawChanges(const Frame& frame,
         drawWhole(frame, pixels, pitchPixels);
         return {{0, 0, width_, height_}};
     }
+    // A change is a box around what differs: its rows that are the same as drawn are scaled
+    // already, and the picture rows made of such rows alone are drawn already.
+    rowChanged_.fill(false);
+    for (const PixelRect& change : changes)
+        for (int y = change.y; y < change.y + change.height; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * SCREEN_WIDTH + change.x;
+            if (std::memcmp(&frame[at], &drawnFrame_[at], change.width) == 0) continue;
+            std::memcpy(&drawnFrame_[at], &frame[at], change.width);
+            rowChanged_[y] = true;
+        }
     // Every changed frame row is scaled before any picture row is blended from it, since the
     // picture rows at a band's edge take one frame row of the next band.
     std::vector<PixelRect> drawn;

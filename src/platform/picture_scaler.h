@@ -75,6 +75,9 @@ private:
     std::vector<int> blendedColumns_;
     // Every frame row scaled to the picture's width, kept between draws.
     std::vector<uint32_t> wideRows_;
+    // The frame as last drawn, and which of its rows the draw under way changed.
+    Frame drawnFrame_{};
+    std::array<bool, SCREEN_HEIGHT> rowChanged_{};
     // A picture row blended from two of those, before it goes into the picture.
     std::vector<uint32_t> blendedRow_;
 };
