@@ -178,12 +178,19 @@ Module.web = (function () {
     // The context's time less performance.now() at the readings of the last second: the
     // largest is the nearest to where the audio thread renders.
     let renderReadings = [];
+    // A render period of 20 ms rather than the shortest (some 10 ms, "interactive") halves the
+    // browser's audio work: its audio threads, in the page and in the audio service, wake once
+    // a period. The worklet still renders a quantum at a time and follows the game clock from
+    // the readings, so it keeps only a quantum or two behind it (the speaker's `period`), not
+    // two of the browser's periods. A longer one ("playback") puts notes more than 25 ms late.
+    const LATENCY_HINT = 0.02;
+    const RENDER_QUANTUM = 128;
     function makeAudio() {
         if (audio) return;
         const AudioContext = window.AudioContext || window.webkitAudioContext;
         if (!AudioContext || !window.AudioWorkletNode) return;
         try {
-            audio = new AudioContext({ latencyHint: 'interactive' });
+            audio = new AudioContext({ latencyHint: LATENCY_HINT });
         } catch (error) {
             audio = null;
             return;
@@ -202,7 +209,7 @@ Module.web = (function () {
                 outputChannelCount: [1],
                 processorOptions: {
                     wasm: loaded[0],
-                    period: Math.max(audio.baseLatency || 0.01, 128 / audio.sampleRate),
+                    period: RENDER_QUANTUM / audio.sampleRate,
                 },
             });
             node.port.onmessage = function (event) { noteBegun(event.data.begun); };
@@ -362,14 +369,15 @@ Module.web = (function () {
             }
         },
         sound: sound,
-        // How the sound went so far: the audio's state, the notes played or left silent, how
-        // far behind the game clock the worklet rendered their first samples (ms: how many
-        // were measured, the median and the largest), and the last sounds the game scheduled
-        // ([start, end, pitch] on the game clock).
+        // How the sound went so far: the audio's state and render period (s), the notes played
+        // or left silent, how far behind the game clock the worklet rendered their first
+        // samples (ms: how many were measured, the median and the largest), and the last sounds
+        // the game scheduled ([start, end, pitch] on the game clock).
         soundReport: function () {
             const behind = notes.behind.slice().sort(function (a, b) { return a - b; });
             return {
                 state: audio ? audio.state : 'not started',
+                period: audio && audio.baseLatency ? audio.baseLatency : null,
                 worklet: Boolean(speaker),
                 played: notes.played,
                 silent: notes.silent,
