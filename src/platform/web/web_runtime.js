@@ -178,11 +178,11 @@ Module.web = (function () {
     // The context's time less performance.now() at the readings of the last second: the
     // largest is the nearest to where the audio thread renders.
     let renderReadings = [];
-    // A render period of 20 ms rather than the shortest (some 10 ms, "interactive") halves the
-    // browser's audio work: its audio threads, in the page and in the audio service, wake once
-    // a period. The worklet still renders a quantum at a time and follows the game clock from
-    // the readings, so it keeps only a quantum or two behind it (the speaker's `period`), not
-    // two of the browser's periods. A longer one ("playback") puts notes more than 25 ms late.
+    // A render period of 20 ms rather than the shortest (some 10 ms, "interactive") saves about
+    // a third of the browser's audio work: its audio threads, in the page and in the audio
+    // service, wake once a period. The worklet still renders a quantum at a time and follows
+    // the game clock from the readings, so it needs to keep only two quanta behind it (the
+    // speaker's `period`), not two of the browser's periods.
     const LATENCY_HINT = 0.02;
     const RENDER_QUANTUM = 128;
     function makeAudio() {
