@@ -243,7 +243,7 @@ void PictureScaler::blendRows(int rowBegin, int rowEnd, int columnBegin, int col
                 for (int i = x; i < x + STRETCH; ++i) mixed[i] = mix(top[i], bottom[i], tap.weight);
         }
         for (; x < columnEnd; ++x) mixed[x] = mix(top[x], bottom[x], tap.weight);
-        if (stream) copyToPicture(out + columnBegin, mixed + columnBegin, count, stream);
+        if (stream) copyToPicture(out + columnBegin, mixed + columnBegin, count, true);
     }
     pictureWritten(stream);
 }

@@ -40,6 +40,8 @@ public:
     void resize(int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
+    // The frame of the last draw: what the picture shows, where it has been drawn since a resize.
+    const Frame& drawnFrame() const { return drawnFrame_; }
 
     // Draws the whole picture of `frame` into `pixels` (0xAARRGGBB, rows `pitchPixels` apart).
     void drawWhole(const Frame& frame, uint32_t* pixels, int pitchPixels);

@@ -48,8 +48,8 @@ struct Video {
     PictureScaler scaler;
     // The picture in window pixels when the surface's are not 0xAARRGGBB, converted on the way.
     std::vector<uint32_t> staging;
-    Frame lastFrame{};                // the frame on the surface
-    bool textFrameOnSurface = false;  // lastFrame is textFrame as it was last drawn
+    // The scaler's last frame, the one on the surface, is textFrame as it was last drawn.
+    bool textFrameOnSurface = false;
 
     SDL_Rect picture{};  // where the picture goes in the window's pixels
     bool fullscreen = false;
@@ -248,9 +248,9 @@ void presentToSurface(const Frame& frame, const TextRows& changedRows) {
         video.scaler.drawWhole(frame, target, pitch);
         if (!video.staging.empty()) convertStaging({0, 0, video.picture.w, video.picture.h});
         SDL_UpdateWindowSurface(video.window);
-        video.lastFrame = frame;
     } else {
-        const std::vector<PixelRect> changes = changedSpans(video.lastFrame, frame, changedRows);
+        const std::vector<PixelRect> changes =
+            changedSpans(video.scaler.drawnFrame(), frame, changedRows);
         std::vector<SDL_Rect> windowRects;
         for (const PixelRect& rect : video.scaler.drawChanges(frame, changes, target, pitch)) {
             if (!video.staging.empty()) convertStaging(rect);
@@ -260,12 +260,6 @@ void presentToSurface(const Frame& frame, const TextRows& changedRows) {
         if (!windowRects.empty())
             SDL_UpdateWindowSurfaceRects(video.window, windowRects.data(),
                                          static_cast<int>(windowRects.size()));
-        // Only the changes are kept: the rest of the frame is the one shown already.
-        for (const PixelRect& rect : changes)
-            for (int y = rect.y; y < rect.y + rect.height; ++y) {
-                const std::size_t row = static_cast<std::size_t>(y) * SCREEN_WIDTH + rect.x;
-                std::copy_n(frame.begin() + row, rect.width, video.lastFrame.begin() + row);
-            }
     }
     video.textFrameOnSurface = &frame == &video.textFrame;
 }
