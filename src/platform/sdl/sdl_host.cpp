@@ -149,6 +149,7 @@ double nextChore(double now) {
 WakeCause waitOnConnection(int milliseconds) {
     // Reads what the connection holds into SDL's queue: the socket is empty when this finds
     // nothing, so the poll below sees the next thing the server sends.
+    connectionQuiet = false;
     if (SDL_PollEvent(nullptr)) return WakeCause::event;
     pollfd sources[2] = {{displayConnection, POLLIN, 0}, {hangUpPipe[0], POLLIN, 0}};
     const int ready = poll(sources, hangUpPipe[0] >= 0 ? 2 : 1, milliseconds);
