@@ -17,6 +17,7 @@ constexpr uint32_t INCREMENT = 2531011;
 constexpr uint32_t START_STATE = 0x350D5;
 
 uint32_t state = START_STATE;
+uint64_t readings = 0;
 
 int32_t hundredthsAtLastTick() {
     // The reading holds from one tick to the next: take the time of day at the last tick.
@@ -32,6 +33,7 @@ int32_t hundredthsAtLastTick() {
 float timerSeconds() {
     // The readings are what makes the random draws of a game; a recording keeps each one.
     int32_t hundredths = 0;
+    ++readings;
     if (replayActive()) {
         hundredths = replayTimeReading();
     } else {
@@ -39,6 +41,10 @@ float timerSeconds() {
         if (recordingActive()) recordTimeReading(hundredths);
     }
     return static_cast<float>(hundredths / 100.0);
+}
+
+uint64_t clockReadings() {
+    return readings;
 }
 
 double stoppedTimeOfDay(double stoppedAt, double now) {

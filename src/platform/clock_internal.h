@@ -8,6 +8,10 @@
 // to report at `now` (hostNow() seconds) for timerSeconds() to read `stoppedAt` at every tick.
 double stoppedTimeOfDay(double stoppedAt, double now);
 
+// How many times the game has read the clock so far: a host waiting for a key sleeps longer
+// while the game does not watch it.
+uint64_t clockReadings();
+
 uint32_t generatorState();
 void setGeneratorState(uint32_t state);
 // Back to the fixed state at program load.

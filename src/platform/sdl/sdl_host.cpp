@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/announcer.h"
+#include "platform/clock_internal.h"
 #include "platform/error.h"
 #include "platform/host.h"
 #include "platform/idle_wait.h"
@@ -41,7 +42,7 @@ constexpr double PRESENT_SPACING_FRAMES = 0.9;
 // (a signal too) wakes it at once, and it wakes by itself for the picture's next blink and for
 // closing the audio device after a silence. A game that watches the clock between its polls
 // still gets a look at it every second.
-constexpr double SETTLED_SLEEP_SECONDS = 1.0;
+constexpr double CLOCK_LOOK_SECONDS = 1.0;
 
 bool started = false;
 bool windowClosed = false;
@@ -275,7 +276,7 @@ void hostHoldFinalScreen() {
         presentIfDue();
         double now = hostNow();
         audioRest(now);
-        if (sleepUntilAbout(std::min(nextChore(now), now + SETTLED_SLEEP_SECONDS))) return;
+        if (sleepUntilAbout(nextChore(now))) return;
     }
 }
 
@@ -298,10 +299,11 @@ void hostIdle() {
     if (!typeAheadEmpty()) return;
     double now = hostNow();
     audioRest(now);
-    double sleep = idleSleepSeconds(idleWait, now, videoFrameSeconds(), SETTLED_SLEEP_SECONDS);
+    double sleep =
+        idleSleepSeconds(idleWait, now, videoFrameSeconds(), CLOCK_LOOK_SECONDS, clockReadings());
     sleepUntilAbout(std::min(now + sleep, nextChore(now)));
     endIfClosed();
-    idleWait.lastEnd = hostNow();
+    idleSleepEnded(idleWait, hostNow(), clockReadings());
 }
 
 double hostNow() {

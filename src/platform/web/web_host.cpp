@@ -27,7 +27,7 @@ constexpr double NO_DEADLINE = std::numeric_limits<double>::infinity();
 // blink, since a key still wakes it at once; a game that watches the clock between its polls
 // still gets a look at it every second.
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
-constexpr double SETTLED_SLEEP_SECONDS = 1.0;
+constexpr double CLOCK_LOOK_SECONDS = 1.0;
 
 bool started = false;
 double startSeconds = 0;
@@ -35,7 +35,8 @@ IdleWait idleWait;
 
 // The page's monotonic clock, in seconds.
 EM_JS(double, webClockSeconds, (), { return performance.now() / 1000; });
-// Sleeps `seconds`, or until a key arrives (0: a bare yield to the browser).
+// Sleeps `seconds`, or until a key arrives (0: a bare yield to the browser; infinity: until the
+// key).
 EM_ASYNC_JS(void, webSleep, (double seconds), { await Module.web.sleep(seconds); });
 // The local time of day in seconds since midnight; negative where the page stopped the clock
 // (timeOfDayStoppedAt gives the reading then).
@@ -86,7 +87,7 @@ void hostHoldFinalScreen() {
         presentIfStale();
         promptNoticeIfChanged();
         const double now = hostNow();
-        sleepUntilAbout(std::min(videoNextBlink(now), now + SETTLED_SLEEP_SECONDS));
+        sleepUntilAbout(videoNextBlink(now));
     }
 }
 
@@ -105,10 +106,11 @@ void hostIdle() {
     if (!typeAheadEmpty()) return;
     promptNoticeIfChanged();
     const double now = hostNow();
-    const double sleep = idleSleepSeconds(idleWait, now, FRAME_SECONDS, SETTLED_SLEEP_SECONDS);
+    const double sleep =
+        idleSleepSeconds(idleWait, now, FRAME_SECONDS, CLOCK_LOOK_SECONDS, clockReadings());
     sleepUntilAbout(std::min(now + sleep, videoNextBlink(now)));
     presentIfStale();
-    idleWait.lastEnd = hostNow();
+    idleSleepEnded(idleWait, hostNow(), clockReadings());
 }
 
 double hostNow() {

@@ -327,7 +327,9 @@ Module.web = (function () {
                 // own: browsers hold back timers set from timers nested five deep to 4 ms at
                 // least. A key wakes it straight from the key's handler, so that its answer is
                 // drawn for the very next frame.
-                const timer = setTimeout(function () { done(false); }, seconds * 1000);
+                // An endless sleep (a game waiting for a key and nothing else) has no timer.
+                const timer = isFinite(seconds) ?
+                    setTimeout(function () { done(false); }, seconds * 1000) : null;
                 function done(byKey) {
                     clearTimeout(timer);
                     wake = null;
