@@ -43,6 +43,10 @@ def start_browser(work):
     for argument in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
                      "--disable-sync", "--user-data-dir=" + os.path.join(work, "profile"),
+                     # The browser's own omnibox popups, pages of its user interface that a
+                     # headless browser never shows, start in a renderer of their own, which
+                     # wakes in bursts at fixed times whatever the tab shows.
+                     "--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup",
                      "--window-size=1000,1100", "--autoplay-policy=no-user-gesture-required"):
         options.add_argument(argument)
     # Chromium refuses to start as root inside its sandbox; the players of the game are not root.

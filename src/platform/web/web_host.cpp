@@ -17,10 +17,10 @@
 
 namespace {
 
-// Browser timers may fire a millisecond late; the last stretch of a wait is taken in short
-// yields to the browser instead, which return within a fraction of a millisecond.
-constexpr double YIELD_SECONDS = 0.0015;
-constexpr double TIMER_LATENESS = 0.001;
+// A browser timer counts in whole milliseconds and may fire a little late: a pause ends at or a
+// little after its time, and the next one makes up for the lateness (pace.cpp). A stretch
+// shorter than a timer's millisecond is a bare yield to the browser.
+constexpr double TIMER_SECONDS = 0.001;
 constexpr double NO_DEADLINE = std::numeric_limits<double>::infinity();
 
 // The sleeps of a wait for a key (idle_wait.h): a frame at first, then until the picture's next
@@ -50,11 +50,11 @@ void presentIfStale() {
     if (videoStale(now)) videoPresent(now);
 }
 
-// Sleeps until `until` at most; a key ends the sleep early.
+// Sleeps until `until` or a little after it; a key ends the sleep early.
 void sleepUntil(double until) {
     const double left = until - hostNow();
     if (left <= 0) return;
-    webSleep(left > YIELD_SECONDS ? left - TIMER_LATENESS : 0);
+    webSleep(left >= TIMER_SECONDS ? left : 0);
 }
 
 // Sleeps until a moment at or a little after `until`, or a key, in one sleep: for the waits of a

@@ -328,8 +328,9 @@ Module.web = (function () {
                 // least. A key wakes it straight from the key's handler, so that its answer is
                 // drawn for the very next frame.
                 // An endless sleep (a game waiting for a key and nothing else) has no timer.
+                // A timer counts whole milliseconds: rounded up, it never ends a sleep early.
                 const timer = isFinite(seconds) ?
-                    setTimeout(function () { done(false); }, seconds * 1000) : null;
+                    setTimeout(function () { done(false); }, Math.ceil(seconds * 1000)) : null;
                 function done(byKey) {
                     clearTimeout(timer);
                     wake = null;
