@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <limits>
 #include <thread>
 #include <utility>
@@ -49,9 +50,15 @@ bool windowClosed = false;
 // A hang-up (the terminal went away) ends the game as a close does; SDL itself turns only
 // SIGINT and SIGTERM into a quit.
 volatile sig_atomic_t hangUpArrived = 0;
-// A hang-up also writes a byte here, which ends the host's own wait on the display's connection
-// even when it comes just before the wait begins.
-int hangUpPipe[2] = {-1, -1};
+// A hang-up, an interrupt or a termination also writes a byte here, which ends the host's own
+// wait on the display's connection even when it comes just before the wait begins.
+int wakePipe[2] = {-1, -1};
+// SDL turns an interrupt or a termination into a quit event, which the next look at the events
+// finds; one that came between that look and the host's own wait would leave the wait asleep (at
+// a prompt, until a key). The host's handler writes to the pipe and passes the signal on to SDL's.
+constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM};
+struct sigaction sdlQuitHandlers[std::size(QUIT_SIGNALS)];
+bool quitSignalPassed[std::size(QUIT_SIGNALS)] = {};
 // Where SDL waits instead (displays other than X), a hang-up is passed on as the termination
 // signal, which SDL turns into a quit event: that ends its wait at once, where the flag alone
 // would be seen only when the wait ends by its time.
@@ -152,11 +159,18 @@ WakeCause waitOnConnection(int milliseconds) {
     // nothing, so the poll below sees the next thing the server sends.
     connectionQuiet = false;
     if (SDL_PollEvent(nullptr)) return WakeCause::event;
-    pollfd sources[2] = {{displayConnection, POLLIN, 0}, {hangUpPipe[0], POLLIN, 0}};
-    const int ready = poll(sources, hangUpPipe[0] >= 0 ? 2 : 1, milliseconds);
+    pollfd sources[2] = {{displayConnection, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+    const int ready = poll(sources, wakePipe[0] >= 0 ? 2 : 1, milliseconds);
     connectionQuiet = ready == 0;
     if (ready == 0) return WakeCause::timeOut;
     if (hangUpArrived) return WakeCause::hangUp;
+    // A quit signal's byte: SDL's quit event comes at the next look at the events, and the pipe
+    // is emptied for the next wait.
+    if (ready > 0 && (sources[1].revents & POLLIN)) {
+        char bytes[16];
+        while (read(wakePipe[0], bytes, sizeof bytes) > 0) {
+        }
+    }
     // A signal ends the wait too: SDL turns an interrupt or a termination into a quit event.
     return WakeCause::event;
 }
@@ -205,6 +219,36 @@ bool sleepUntilAbout(double until) {
     return keyArrived;
 }
 
+// Where SDL handles a quit signal, the host's handler comes first.
+void catchQuitSignals() {
+    for (std::size_t i = 0; i < std::size(QUIT_SIGNALS); ++i) {
+        struct sigaction current {};
+        if (sigaction(QUIT_SIGNALS[i], nullptr, &current) != 0) continue;
+        // A signal left to its default (SDL told not to handle it) still ends the program.
+        if ((current.sa_flags & SA_SIGINFO) || current.sa_handler == SIG_DFL ||
+            current.sa_handler == SIG_IGN)
+            continue;
+        sdlQuitHandlers[i] = current;
+        struct sigaction pass = current;
+        pass.sa_handler = [](int signal) {
+            const int savedErrno = errno;
+            if (wakePipe[1] >= 0) (void)!write(wakePipe[1], "", 1);
+            for (std::size_t j = 0; j < std::size(QUIT_SIGNALS); ++j)
+                if (QUIT_SIGNALS[j] == signal && quitSignalPassed[j])
+                    sdlQuitHandlers[j].sa_handler(signal);
+            errno = savedErrno;
+        };
+        quitSignalPassed[i] = sigaction(QUIT_SIGNALS[i], &pass, nullptr) == 0;
+    }
+}
+
+// SDL's own handlers back, for SDL to take away as it ends.
+void releaseQuitSignals() {
+    for (std::size_t i = 0; i < std::size(QUIT_SIGNALS); ++i)
+        if (std::exchange(quitSignalPassed[i], false))
+            sigaction(QUIT_SIGNALS[i], &sdlQuitHandlers[i], nullptr);
+}
+
 }  // namespace
 
 WakeCause hostSleepUntil(double until, bool& keyArrived) {
@@ -215,14 +259,14 @@ WakeCause hostSleepUntil(double until, bool& keyArrived) {
 }
 
 void hostCatchHangUp() {
-    if (hangUpPipe[0] < 0 && pipe2(hangUpPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        hangUpPipe[0] = hangUpPipe[1] = -1;
+    if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        wakePipe[0] = wakePipe[1] = -1;
     struct sigaction hangUp {};
     hangUp.sa_handler = [](int) {
         const int savedErrno = errno;
         hangUpArrived = 1;
         // A full pipe has a byte in it already.
-        if (hangUpPipe[1] >= 0) (void)!write(hangUpPipe[1], "", 1);
+        if (wakePipe[1] >= 0) (void)!write(wakePipe[1], "", 1);
         if (sdlTakesTermination) kill(getpid(), SIGTERM);
         errno = savedErrno;
     };
@@ -245,8 +289,9 @@ void hostStart() {
     }
     started = true;
     displayConnection = videoConnectionDescriptor();
-    // The host's own wait needs no quit event: the pipe wakes it.
+    // The host's own wait needs no quit event for a hang-up: the pipe wakes it.
     if (displayConnection >= 0) sdlTakesTermination = 0;
+    catchQuitSignals();
     SDL_StartTextInput();
     // The window shows before the sound starts, which may take a sound server a while.
     presentIfDue();
@@ -260,6 +305,7 @@ void hostStop() {
     displayConnection = -1;
     videoClose();
     sdlTakesTermination = 0;
+    releaseQuitSignals();
     SDL_Quit();
     started = false;
 }

@@ -39,8 +39,9 @@ constexpr auto DURING_DELAY = std::chrono::milliseconds(50);
 
 // A hang-up handled by the thread that makes it (so the main thread's wait is not interrupted
 // by it, as when it comes just before the wait), or sent to the process (the main thread takes
-// it), a key, a window event.
-enum class Source { hangUp, hangUpToTheProcess, key, windowEvent };
+// it), a termination handled by the thread that makes it (SDL turns it into a quit event), a
+// key, a window event.
+enum class Source { hangUp, hangUpToTheProcess, termination, key, windowEvent };
 enum class Moment { beforeTheWait, duringTheWait };
 
 struct WakeCase {
@@ -59,6 +60,10 @@ const WakeCase WAKE_CASES[] = {
      "woke by a hang-up before its end, ended"},
     {"HangUpToTheProcessDuring",  Source::hangUpToTheProcess, Moment::duringTheWait,
      "woke by a hang-up before its end, ended"},
+    {"TerminationBefore",         Source::termination,        Moment::beforeTheWait,
+     "woke by an event before its end, ended"},
+    {"TerminationDuring",         Source::termination,        Moment::duringTheWait,
+     "woke by an event before its end, ended"},
     {"KeyBefore",                 Source::key,                Moment::beforeTheWait,
      "woke by an event before its end, key arrived"},
     {"KeyDuring",                 Source::key,                Moment::duringTheWait,
@@ -154,6 +159,10 @@ void makeEvent(Source source) {
         kill(getpid(), SIGHUP);
         return;
     }
+    if (source == Source::termination) {
+        pthread_kill(pthread_self(), SIGTERM);
+        return;
+    }
 #if defined(WAKE_TEST_X11)
     if (onX11()) {
         static const ::Window window = gameWindow();
@@ -225,7 +234,8 @@ const char* causeText(WakeCause cause) {
     }
     std::string said = std::string("woke by ") + causeText(cause) +
                        (beforeItsEnd ? " before its end" : " at its end");
-    if (wakeCase.source == Source::hangUp || wakeCase.source == Source::hangUpToTheProcess)
+    if (wakeCase.source == Source::hangUp || wakeCase.source == Source::hangUpToTheProcess ||
+        wakeCase.source == Source::termination)
         said += ended ? ", ended" : ", not ended";
     else
         said += keyArrived && !typeAheadEmpty() ? ", key arrived" : ", no key";
