@@ -1,7 +1,7 @@
 // The picture of the web host: the 640 x 350 frame put on the page's canvas, which the page
 // scales to 4:3 with sharp pixels. It is drawn again only when the picture changes, and then only
 // the bands of text-row height where it differs from what the canvas shows, as narrow as their
-// differences, so that the browser too redraws only those.
+// differences (together where they lie together), so that the browser too redraws only those.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -40,16 +40,46 @@ EM_JS(void, webPutPicture,
       (const uint32_t* pixels, int width, int height, int x, int y, int w, int h),
       { Module.web.putPicture(pixels, width, height, x, y, w, h); });
 
-// Puts a rectangle of the frame on the canvas, and keeps it as shown.
-void putRect(const Frame& frame, const PixelRect& rect) {
+// Takes a rectangle of the frame into the canvas's pixels, and keeps it as shown.
+void takeRect(const Frame& frame, const PixelRect& rect) {
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * SCREEN_WIDTH + rect.x;
         for (std::size_t i = row; i < row + rect.width; ++i)
             canvasPixels[i] = CANVAS_PALETTE[frame[i] & 0x0F];
         std::copy_n(frame.begin() + row, rect.width, shownFrame.begin() + row);
     }
+}
+
+// Hands a rectangle of the canvas's pixels to the canvas.
+void showRect(const PixelRect& rect) {
     webPutPicture(canvasPixels.data(), SCREEN_WIDTH, SCREEN_HEIGHT, rect.x, rect.y, rect.width,
                   rect.height);
+}
+
+int area(const PixelRect& rect) {
+    return rect.width * rect.height;
+}
+
+// The changed bands go to the canvas in one rectangle where that is at most twice their pixels
+// (the windows of a spin, a band under the one above): the browser takes one change then rather
+// than one a band. Bands far apart (two blinking words) go one by one.
+void putRects(const Frame& frame, const std::vector<PixelRect>& rects) {
+    if (rects.empty()) return;
+    int left = SCREEN_WIDTH, top = SCREEN_HEIGHT, right = 0, bottom = 0, pixels = 0;
+    for (const PixelRect& rect : rects) {
+        takeRect(frame, rect);
+        left = std::min(left, rect.x);
+        top = std::min(top, rect.y);
+        right = std::max(right, rect.x + rect.width);
+        bottom = std::max(bottom, rect.y + rect.height);
+        pixels += area(rect);
+    }
+    const PixelRect all{left, top, right - left, bottom - top};
+    if (area(all) <= 2 * pixels) {
+        showRect(all);
+        return;
+    }
+    for (const PixelRect& rect : rects) showRect(rect);
 }
 
 }  // namespace
@@ -79,12 +109,10 @@ void videoPresent(double now) {
         textRevision = model.revision;
         frame = &textFrame;
     }
-    if (!shown) {
-        putRect(*frame, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
-    } else {
-        for (const PixelRect& rect : changedRects(shownFrame, *frame, changedRows))
-            putRect(*frame, rect);
-    }
+    if (!shown)
+        putRects(*frame, {{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}});
+    else
+        putRects(*frame, changedRects(shownFrame, *frame, changedRows));
     textFrameShown = frame == &textFrame;
     shown = want;
 }
