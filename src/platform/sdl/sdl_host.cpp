@@ -42,7 +42,8 @@ constexpr double PRESENT_SPACING_FRAMES = 0.9;
 // A settled wait for a key (idle_wait.h) sleeps until something is due: a key or any other event
 // (a signal too) wakes it at once, and it wakes by itself for the picture's next blink and for
 // closing the audio device after a silence. A game that watches the clock between its polls
-// still gets a look at it every second.
+// still gets a look at it every second. Where SDL waits (displays other than X), a quit signal
+// that another thread takes is seen only at SDL's next look: such a wait looks every second too.
 constexpr double CLOCK_LOOK_SECONDS = 1.0;
 
 bool started = false;
@@ -215,6 +216,7 @@ void sleepUntil(double until) {
 // Returns whether a key for the game arrived.
 bool sleepUntilAbout(double until) {
     bool keyArrived = false;
+    if (displayConnection < 0) until = std::min(until, hostNow() + CLOCK_LOOK_SECONDS);
     hostSleepUntil(until, keyArrived);
     return keyArrived;
 }
