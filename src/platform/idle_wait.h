@@ -12,6 +12,7 @@
 // and sleeps until that or something else the host must do.
 constexpr double BACK_TO_BACK_SECONDS = 0.05;  // polls closer than this belong to one wait
 constexpr double SETTLED_WAIT_SECONDS = 0.5;   // a wait this long sleeps the longer sleep
+constexpr double CLOCK_LOOK_SECONDS = 1.0;     // how often a game watching the clock looks
 constexpr double UNTIL_WOKEN = std::numeric_limits<double>::infinity();
 
 struct IdleWait {
@@ -21,13 +22,13 @@ struct IdleWait {
 };
 
 // How long the idle poll at `now` sleeps: a frame at first; once the wait has lasted,
-// `clockLookSeconds` if the game read the clock since the last sleep (`clockReads` counts its
+// CLOCK_LOOK_SECONDS if the game read the clock since the last sleep (`clockReads` counts its
 // readings), else UNTIL_WOKEN.
 inline double idleSleepSeconds(IdleWait& wait, double now, double frameSeconds,
-                               double clockLookSeconds, uint64_t clockReads) {
+                               uint64_t clockReads) {
     if (wait.lastEnd < 0 || now - wait.lastEnd > BACK_TO_BACK_SECONDS) wait.since = now;
     if (now - wait.since < SETTLED_WAIT_SECONDS) return frameSeconds;
-    return clockReads != wait.clockReadsAtLastEnd ? clockLookSeconds : UNTIL_WOKEN;
+    return clockReads != wait.clockReadsAtLastEnd ? CLOCK_LOOK_SECONDS : UNTIL_WOKEN;
 }
 
 // The host calls this when an idle sleep is over.

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr double FRAME = 1.0 / 60.0;
-constexpr double CLOCK_LOOK = 1.0;
 
 // A game polling an empty keyboard, and a host whose every sleep lasts a frame: how long the
 // host is asked to sleep at each poll.
@@ -23,7 +22,7 @@ struct Waiter {
 
     double poll(bool readClockFirst = false) {
         if (readClockFirst) ++clockReads;
-        const double sleep = idleSleepSeconds(wait, now, FRAME, CLOCK_LOOK, clockReads);
+        const double sleep = idleSleepSeconds(wait, now, FRAME, clockReads);
         now += FRAME;
         idleSleepEnded(wait, now, clockReads);
         return sleep;
@@ -46,9 +45,9 @@ TEST(IdleWaitTest, AWaitSleepsAFrameAtATimeThenUntilTheKey) {
 TEST(IdleWaitTest, AGameThatReadsTheClockBetweenPollsLooksAtItEverySoOften) {
     Waiter game;
     game.pollUntil(SETTLED_WAIT_SECONDS, true);
-    EXPECT_EQ(game.poll(true), CLOCK_LOOK);
+    EXPECT_EQ(game.poll(true), CLOCK_LOOK_SECONDS);
     EXPECT_EQ(game.poll(), UNTIL_WOKEN);
-    EXPECT_EQ(game.poll(true), CLOCK_LOOK);
+    EXPECT_EQ(game.poll(true), CLOCK_LOOK_SECONDS);
 }
 
 TEST(IdleWaitTest, APauseBetweenPollsStartsANewWait) {

@@ -43,8 +43,8 @@ constexpr double PRESENT_SPACING_FRAMES = 0.9;
 // (a signal too) wakes it at once, and it wakes by itself for the picture's next blink and for
 // closing the audio device after a silence. A game that watches the clock between its polls
 // still gets a look at it every second. Where SDL waits (displays other than X), a quit signal
-// that another thread takes is seen only at SDL's next look: such a wait looks every second too.
-constexpr double CLOCK_LOOK_SECONDS = 1.0;
+// that another thread takes is seen only at SDL's next look: such a wait looks as often.
+constexpr double SDL_WAIT_LOOK_SECONDS = CLOCK_LOOK_SECONDS;
 
 bool started = false;
 bool windowClosed = false;
@@ -54,6 +54,11 @@ volatile sig_atomic_t hangUpArrived = 0;
 // A hang-up, an interrupt or a termination also writes a byte here, which ends the host's own
 // wait on the display's connection even when it comes just before the wait begins.
 int wakePipe[2] = {-1, -1};
+// Ends the host's wait on the connection; safe in a signal handler. A full pipe has a byte in it
+// already.
+void wakeTheWait() {
+    if (wakePipe[1] >= 0) (void)!write(wakePipe[1], "", 1);
+}
 // SDL turns an interrupt or a termination into a quit event, which the next look at the events
 // finds; one that came between that look and the host's own wait would leave the wait asleep (at
 // a prompt, until a key). The host's handler writes to the pipe and passes the signal on to SDL's.
@@ -216,7 +221,7 @@ void sleepUntil(double until) {
 // Returns whether a key for the game arrived.
 bool sleepUntilAbout(double until) {
     bool keyArrived = false;
-    if (displayConnection < 0) until = std::min(until, hostNow() + CLOCK_LOOK_SECONDS);
+    if (displayConnection < 0) until = std::min(until, hostNow() + SDL_WAIT_LOOK_SECONDS);
     hostSleepUntil(until, keyArrived);
     return keyArrived;
 }
@@ -234,13 +239,15 @@ void catchQuitSignals() {
         struct sigaction pass = current;
         pass.sa_handler = [](int signal) {
             const int savedErrno = errno;
-            if (wakePipe[1] >= 0) (void)!write(wakePipe[1], "", 1);
+            wakeTheWait();
             for (std::size_t j = 0; j < std::size(QUIT_SIGNALS); ++j)
                 if (QUIT_SIGNALS[j] == signal && quitSignalPassed[j])
                     sdlQuitHandlers[j].sa_handler(signal);
             errno = savedErrno;
         };
-        quitSignalPassed[i] = sigaction(QUIT_SIGNALS[i], &pass, nullptr) == 0;
+        // Marked first: a signal that comes as the handler goes in finds SDL's to pass on to.
+        quitSignalPassed[i] = true;
+        if (sigaction(QUIT_SIGNALS[i], &pass, nullptr) != 0) quitSignalPassed[i] = false;
     }
 }
 
@@ -267,8 +274,7 @@ void hostCatchHangUp() {
     hangUp.sa_handler = [](int) {
         const int savedErrno = errno;
         hangUpArrived = 1;
-        // A full pipe has a byte in it already.
-        if (wakePipe[1] >= 0) (void)!write(wakePipe[1], "", 1);
+        wakeTheWait();
         if (sdlTakesTermination) kill(getpid(), SIGTERM);
         errno = savedErrno;
     };
@@ -347,8 +353,7 @@ void hostIdle() {
     if (!typeAheadEmpty()) return;
     double now = hostNow();
     audioRest(now);
-    double sleep =
-        idleSleepSeconds(idleWait, now, videoFrameSeconds(), CLOCK_LOOK_SECONDS, clockReadings());
+    double sleep = idleSleepSeconds(idleWait, now, videoFrameSeconds(), clockReadings());
     sleepUntilAbout(std::min(now + sleep, nextChore(now)));
     endIfClosed();
     idleSleepEnded(idleWait, hostNow(), clockReadings());

@@ -27,7 +27,6 @@ constexpr double NO_DEADLINE = std::numeric_limits<double>::infinity();
 // blink, since a key still wakes it at once; a game that watches the clock between its polls
 // still gets a look at it every second.
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
-constexpr double CLOCK_LOOK_SECONDS = 1.0;
 
 bool started = false;
 double startSeconds = 0;
@@ -106,8 +105,7 @@ void hostIdle() {
     if (!typeAheadEmpty()) return;
     promptNoticeIfChanged();
     const double now = hostNow();
-    const double sleep =
-        idleSleepSeconds(idleWait, now, FRAME_SECONDS, CLOCK_LOOK_SECONDS, clockReadings());
+    const double sleep = idleSleepSeconds(idleWait, now, FRAME_SECONDS, clockReadings());
     sleepUntilAbout(std::min(now + sleep, videoNextBlink(now)));
     presentIfStale();
     idleSleepEnded(idleWait, hostNow(), clockReadings());
