@@ -51,6 +51,13 @@ double videoFrameSeconds();
 // The file descriptor of the window's connection to an X server, readable when the server has
 // sent something; -1 for other displays.
 int videoConnectionDescriptor();
+// Hands a small change of the window's surface to the X server without SDL's wait for the
+// server's answer (sdl_x11_present.cpp). False where SDL must present it: a larger change, a
+// display other than X, a surface whose pixels the server's format does not match.
+bool x11PresentSmall(SDL_Window* window, const SDL_Surface* surface, const SDL_Rect* rects,
+                     int count);
+// Before the window closes.
+void x11PresentClose();
 
 // The size and fullscreen choice the window opens with: as the last game left it (within this
 // desktop), else `standard` in a window; MARLOVINTA_FULLSCREEN chooses fullscreen for this start.

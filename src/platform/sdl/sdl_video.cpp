@@ -257,9 +257,9 @@ void presentToSurface(const Frame& frame, const TextRows& changedRows) {
             windowRects.push_back(
                 {video.picture.x + rect.x, video.picture.y + rect.y, rect.width, rect.height});
         }
-        if (!windowRects.empty())
-            SDL_UpdateWindowSurfaceRects(video.window, windowRects.data(),
-                                         static_cast<int>(windowRects.size()));
+        const int count = static_cast<int>(windowRects.size());
+        if (count > 0 && !x11PresentSmall(video.window, video.surface, windowRects.data(), count))
+            SDL_UpdateWindowSurfaceRects(video.window, windowRects.data(), count);
     }
     video.textFrameOnSurface = &frame == &video.textFrame;
 }
@@ -334,6 +334,7 @@ void videoClose() {
     if (video.prescaled) SDL_DestroyTexture(video.prescaled);
     if (video.frame) SDL_DestroyTexture(video.frame);
     if (video.renderer) SDL_DestroyRenderer(video.renderer);
+    x11PresentClose();
     if (video.window) SDL_DestroyWindow(video.window);
     video = Video{};
 }
