@@ -9,6 +9,11 @@
 // How fast the estimate of the game clock may fall behind between two readings (the clocks
 // drift apart by far less), so that it follows the earliest readings, the ones least delayed.
 const CLOCK_CATCH_UP = 0.001;
+// Where the sounds' first samples went is told the page in batches this far apart (on the
+// context's clock): a message for every sound would wake the page as often as the game makes a
+// sound. Well within the second of silence after which the page suspends the audio, so that a
+// batch never waits across a suspension.
+const REPORT_SECONDS = 0.25;
 
 class SpeakerProcessor extends AudioWorkletProcessor {
     constructor(options) {
@@ -32,6 +37,8 @@ class SpeakerProcessor extends AudioWorkletProcessor {
         this.offset = this.fixed ? settings.clockOffset : null;
         this.samples = null;
         this.readAt = 0;
+        // The beginnings not yet told: [start on the game clock, time on the context's clock].
+        this.begun = [];
         (settings.sounds || []).forEach(this.add, this);
         this.port.onmessage = (event) => this.take(event.data);
     }
@@ -67,10 +74,12 @@ class SpeakerProcessor extends AudioWorkletProcessor {
         if (count > 0) {
             // Where each sound's first sample went, on the context's clock.
             const found = new Float64Array(synth.memory.buffer, synth.synthBeginnings(), 2 * count);
-            const begun = [];
             for (let i = 0; i < count; i++)
-                begun.push([found[2 * i], currentTime + found[2 * i + 1] / sampleRate]);
-            this.port.postMessage({ begun: begun });
+                this.begun.push([found[2 * i], currentTime + found[2 * i + 1] / sampleRate]);
+        }
+        if (this.begun.length > 0 && currentTime - this.begun[0][1] >= REPORT_SECONDS) {
+            this.port.postMessage({ begun: this.begun });
+            this.begun = [];
         }
         return true;
     }
