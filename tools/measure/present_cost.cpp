@@ -1,9 +1,10 @@
 // Measures what one present of the window costs: the SDL host's whole present path (text-mode
 // render where needed, finding what changed, scaling, handing it to the display) at whatever size
 // the window opens, averaged over many frames, for three kinds of change: one card window of the
-// machine, the whole screen, and one line of text. present_cost [width height [X server pid]]:
-// the window is made that size first, and the X server's CPU over the same presents is counted
-// beside the game's (the server copies the pixels it is handed). Prints what draws the picture,
+// machine, the whole screen, and one line of text. present_cost [width height [X server pid
+// [kind]]]: the window is made that size first, the X server's CPU over the same presents is
+// counted beside the game's (the server copies the pixels it is handed; 0 for none), and with a
+// kind (card, whole or text) only that one is measured. Prints what draws the picture,
 // then one line per kind: kind, window size, frames, wall, CPU and the server's CPU milliseconds
 // per present (the last 0 when no server was named).
 #include <SDL.h>
@@ -36,6 +37,7 @@ double processSeconds() {
 }
 
 int serverPid = 0;
+const char* onlyKind = nullptr;
 
 // The CPU time of every thread of the X server, from the scheduler's own account.
 double serverSeconds() {
@@ -53,14 +55,16 @@ double serverSeconds() {
 
 // `change` makes the picture differ from the last one every frame.
 void measure(const char* kind, const std::function<void(int)>& change) {
+    if (onlyKind && std::string(onlyKind) != kind) return;
     for (int frame = 0; frame < WARM_UP_FRAMES; ++frame) {
         change(frame);
         videoPresent(hostNow());
     }
     // Only the presents are timed, not the drawing of the changes.
     double wall = 0, cpu = 0;
-    // The server works only on what a present hands it, and each present waits for it (XSync):
-    // its CPU over the loop is that of the presents.
+    // The server works only on what a present hands it: its CPU over the loop is that of the
+    // presents (a large present waits for the server to take it; a small one it takes as it
+    // comes, so that at most the last is left out of the loop's 600).
     const double serverStart = serverSeconds();
     for (int frame = 0; frame < FRAMES; ++frame) {
         change(frame);
@@ -98,6 +102,7 @@ int main(int argc, char** argv) {
     hostStart();
     if (argc > 2) resizeWindow(std::atoi(argv[1]), std::atoi(argv[2]));
     if (argc > 3) serverPid = std::atoi(argv[3]);
+    if (argc > 4) onlyKind = argv[4];
     std::printf("renderer %s\n", videoDrawingName());
     setScreenMode(ScreenMode::GRAPHICS_EGA);
     setTextGrid(TEXT_COLUMNS, DENSE_TEXT_ROWS);
