@@ -1,6 +1,6 @@
 // The parts of the SDL host: the window (sdl_video.cpp), what it remembers (sdl_window_memory.cpp),
-// the keys (sdl_keys.cpp) and the audio (sdl_audio.cpp), joined into the host functions in
-// sdl_host.cpp.
+// what it does on an X server itself (sdl_x11.cpp), the keys (sdl_keys.cpp) and the audio
+// (sdl_audio.cpp), joined into the host functions in sdl_host.cpp.
 #pragma once
 
 #include <SDL.h>
@@ -51,9 +51,11 @@ double videoFrameSeconds();
 // The file descriptor of the window's connection to an X server, readable when the server has
 // sent something; -1 for other displays.
 int videoConnectionDescriptor();
+// The file descriptor of the window's connection to an X server; -1 where it is not on X.
+int x11ConnectionDescriptor(SDL_Window* window);
 // Hands a small change of the window's surface to the X server without SDL's wait for the
-// server's answer (sdl_x11_present.cpp). False where SDL must present it: a larger change, a
-// display other than X, a surface whose pixels the server's format does not match.
+// server's answer. False where SDL must present it: a larger change, a display other than X, a
+// surface whose pixels the server's format does not match.
 bool x11PresentSmall(SDL_Window* window, const SDL_Surface* surface, const SDL_Rect* rects,
                      int count);
 // Before the window closes.

@@ -20,9 +20,6 @@
 #include "platform/screen_model.h"
 #include "sdl_parts.h"
 
-// Last: the X library's headers define short names (None, Status, Bool) as macros.
-#include <SDL_syswm.h>
-
 namespace {
 
 // The picture is 4:3 whatever its pixels: 640 x 350 fills the monitor, so each pixel is 1.37
@@ -395,15 +392,7 @@ void videoPresent(double now) {
 }
 
 int videoConnectionDescriptor() {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    if (!video.window) return -1;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(video.window, &info) != SDL_TRUE) return -1;
-    if (info.subsystem == SDL_SYSWM_X11 && info.info.x11.display)
-        return ConnectionNumber(info.info.x11.display);
-#endif
-    return -1;
+    return video.window ? x11ConnectionDescriptor(video.window) : -1;
 }
 
 const char* videoDrawingName() {

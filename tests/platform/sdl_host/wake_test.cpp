@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +19,7 @@
 #include "platform/error.h"
 #include "platform/host.h"
 #include "platform/keyboard_internal.h"
+#include "scratch_home.h"
 #include "sdl_parts.h"
 
 #if defined(WAKE_TEST_X11)
@@ -87,18 +87,6 @@ std::filesystem::path scratchHome;
     std::error_code ignored;
     if (!scratchHome.empty()) std::filesystem::remove_all(scratchHome, ignored);
     std::exit(code);
-}
-
-void useScratchHome() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "sdl-host-wake.XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::exit(3);
-    scratchHome = pattern;
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
-        setenv(name, pattern.c_str(), 1);
-    // No sound is wanted, and no window on the desktop unless a display is asked for by name.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
 }
 
 bool onX11() {
@@ -200,7 +188,8 @@ const char* causeText(WakeCause cause) {
 // The child: starts the host, makes the event come and waits for it; says how the wait ended
 // and whether the host then ends the program. Exits 0 whatever the answer: the parent reads it.
 [[noreturn]] void runCase(const WakeCase& wakeCase) {
-    useScratchHome();
+    scratchHome = useScratchHome("sdl-host-wake");
+    if (scratchHome.empty()) std::exit(3);
     hostCatchHangUp();
     hostStart();
     // What the window's opening brought is taken first, so that only the case's event can end

@@ -2,13 +2,13 @@
 // pixel for pixel; a large one is left to SDL. Only on an X display (run_e2e runs these tests on
 // one); under ctest's dummy video driver there is no server to hand anything to.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 #include "platform/host.h"
+#include "scratch_home.h"
 #include "sdl_parts.h"
 
 #if defined(WAKE_TEST_X11)
@@ -27,14 +27,8 @@ namespace {
 class X11PresentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "sdl-host-present.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        home = pattern;
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
-            setenv(name, pattern.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        home = useScratchHome("sdl-host-present");
+        ASSERT_FALSE(home.empty());
         hostStart();
         started = true;
         window = SDL_GetWindowFromID(1);

@@ -1,4 +1,5 @@
-// Small changes of the window's surface, handed to the X server as plain PutImage requests.
+// What the SDL host does on an X server itself: it finds the window's connection, which it waits
+// on, and hands small changes of the window's surface to the server as plain PutImage requests.
 //
 // SDL ends every present of a window's surface with a round trip to the X server (it waits for
 // the server's answer before it returns). For a change of a few thousand pixels, the title's
@@ -154,6 +155,11 @@ bool describe(const SDL_Surface* surface) {
 
 }  // namespace
 
+int x11ConnectionDescriptor(SDL_Window* window) {
+    SDL_SysWMinfo info{};
+    return windowOnX(window, info) ? ConnectionNumber(info.info.x11.display) : -1;
+}
+
 bool x11PresentSmall(SDL_Window* window, const SDL_Surface* surface, const SDL_Rect* rects,
                      int count) {
     long pixels = 0;
@@ -180,6 +186,9 @@ void x11PresentClose() {
 
 #else
 
+int x11ConnectionDescriptor(SDL_Window*) {
+    return -1;
+}
 bool x11PresentSmall(SDL_Window*, const SDL_Surface*, const SDL_Rect*, int) {
     return false;
 }
